@@ -1,0 +1,1 @@
+// The in-memory backend: filled in with the platform seam.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvelant {
+
+using WindowId = std::uint64_t;
+
+// A native top-level window. Main thread only. Created by Platform::create_window.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual WindowId id() const = 0;
+
+    virtual void set_title(std::string const&) = 0;
+    virtual std::string title() const = 0;
+
+    virtual double scale_factor() const = 0;
+    virtual PhysicalSize inner_size() const = 0;
+    virtual PhysicalPosition outer_position() const = 0;
+    virtual void set_outer_position(PhysicalPosition) = 0;
+
+    virtual bool is_visible() const = 0;
+    virtual void show() = 0;
+    // Brings the window to the front and gives it keyboard focus.
+    virtual void focus() = 0;
+    virtual void minimize() = 0;
+    virtual bool is_maximized() const = 0;
+    virtual void set_maximized(bool) = 0;
+    virtual bool is_fullscreen() const = 0;
+    virtual void set_fullscreen(bool) = 0;
+
+    // Releases the native window now. The backend reports WindowEventSink::on_destroyed
+    // before this returns; no event follows.
+    virtual void destroy() = 0;
+};
+
+}

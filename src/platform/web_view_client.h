@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/scheme.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvelant {
+
+enum class NavigationDecision {
+    Allow,
+    Cancel,
+    Download,
+};
+
+enum class PageLoadEvent {
+    Started,
+    Finished,
+};
+
+enum class PermissionDecision {
+    Grant,
+    Deny,
+};
+
+enum class MediaCapture {
+    Audio,
+    Video,
+    AudioVideo,
+};
+
+enum class ScriptDialogKind {
+    Alert,
+    Confirm,
+    Prompt,
+    BeforeUnloadConfirm,
+};
+
+// How the page's script dialog is answered without showing anything: as if the user had
+// dismissed it (alert returns, confirm gives false, prompt gives null).
+enum class ScriptDialogAnswer {
+    Dismiss,
+    ShowNative,
+};
+
+struct FileChooserRequest {
+    bool multiple { false };
+    bool directories { false };
+};
+
+enum class FileDropPhase {
+    Enter,
+    Over,
+    Drop,
+    Leave,
+};
+
+// A drag over the web view: position in points from the view's top-left corner.
+struct FileDropEvent {
+    FileDropPhase phase { FileDropPhase::Enter };
+    std::vector<std::string> paths;
+    double x { 0 };
+    double y { 0 };
+};
+
+// What a web view asks of the shell. The core implements it; a backend calls it on the
+// main thread from the engine's signals and applies the answer before returning.
+class WebViewClient {
+public:
+    virtual ~WebViewClient() = default;
+
+    // A request for one of the custom schemes of WebViewOptions::custom_schemes. Exactly
+    // one response, returned synchronously.
+    virtual SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) = 0;
+
+    // A message posted by page script to WebViewOptions::script_message_handler.
+    // `page_url` is the web view's current URL (engines do not say which frame posted).
+    virtual void on_script_message(std::string const& body, std::string const& page_url) = 0;
+
+    // Any frame, any scheme. `download_requested` when the engine flags the action as a
+    // download (a link with a download attribute).
+    virtual NavigationDecision on_navigation_action(std::string const& url, bool download_requested) = 0;
+    // A response the engine can or cannot display.
+    virtual NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) = 0;
+
+    // Where to write a download; nothing cancels it. The backend must not overwrite an
+    // existing file at the returned path.
+    virtual std::optional<std::filesystem::path> on_download_destination(
+        std::string const& source_url, std::string const& suggested_name)
+        = 0;
+
+    // A page asks for a new web view (target=_blank, window.open). Returning false opens
+    // nothing and the current page stays.
+    virtual bool on_new_window_request(std::string const& url) = 0;
+
+    virtual void on_page_load(PageLoadEvent, std::string const& url) = 0;
+
+    // The page's content process ended; the core decides whether to reload.
+    virtual void on_web_process_terminated() = 0;
+
+    // A file input asks for files; the answer says what the open panel may choose.
+    virtual FileChooserRequest on_file_chooser(FileChooserRequest const& asked) = 0;
+
+    virtual PermissionDecision on_media_capture_request(std::string const& origin, MediaCapture) = 0;
+
+    virtual ScriptDialogAnswer on_script_dialog(ScriptDialogKind) = 0;
+
+    // Returns true when the shell consumes the drag (the page then sees no drag events).
+    virtual bool on_file_drop(FileDropEvent const&) = 0;
+};
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace orvelant {
+
+enum class SystemTheme {
+    Light,
+    Dark,
+};
+
+// What a native window reports. The core implements it; a backend calls it on the main
+// thread, in the order the window system delivers the notifications.
+class WindowEventSink {
+public:
+    virtual ~WindowEventSink() = default;
+
+    // The content area changed size (physical pixels).
+    virtual void on_resized(PhysicalSize) = 0;
+    // The outer frame's top-left corner moved (physical pixels, y downward).
+    virtual void on_moved(PhysicalPosition) = 0;
+    virtual void on_focus_changed(bool focused) = 0;
+    virtual void on_scale_factor_changed(double scale_factor, PhysicalSize inner_size) = 0;
+    virtual void on_theme_changed(SystemTheme) = 0;
+    // The user asked to close (close button, window manager). The backend has already
+    // refused the native close; the core decides and calls NativeWindow::destroy().
+    virtual void on_close_requested() = 0;
+    // The native window is going away; nothing is reported for it afterwards.
+    virtual void on_destroyed() = 0;
+};
+
+}

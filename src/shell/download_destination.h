@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvelant {
+
+// Whether anything (file, folder, link) is at a path.
+using ExistsFn = std::function<bool(std::filesystem::path const&)>;
+using DirectoryLookup = std::function<std::optional<std::filesystem::path>()>;
+
+// Given when the suggested name leaves nothing usable.
+inline constexpr std::string_view fallback_download_name = "download";
+
+std::optional<std::filesystem::path> current_working_directory();
+
+// The folder downloads go to: the user's Downloads folder when the platform knows it,
+// else the current directory, else the empty (relative) path.
+std::filesystem::path downloads_base_folder(std::optional<std::filesystem::path> const& downloads_folder,
+    DirectoryLookup const& current_directory = current_working_directory);
+
+// The name a page suggested, reduced to one plain file name: control characters
+// dropped, only the part after the last '/' or '\\', and never "", "." or "..". A page
+// chooses the name, so it must not choose the folder.
+std::string safe_download_name(std::string_view suggested_name);
+
+// Where a download is written: `base` joined with the safe name; while something exists
+// there, the name is numbered: "report.tar.gz" becomes "report (1).tar.gz", then
+// "report (2).tar.gz" (the extension starts at the first full stop).
+std::filesystem::path choose_download_destination(
+    std::filesystem::path const& base, std::string_view suggested_name, ExistsFn const& exists);
+
+// The real file system's answer for ExistsFn. A dangling link counts as existing; a
+// path that cannot be examined does not, so an unreadable folder cannot make the
+// numbering run forever (writing there fails instead, and the download with it).
+bool path_exists_on_disk(std::filesystem::path const& path);
+
+}

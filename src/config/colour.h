@@ -1,0 +1,27 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace orvelant {
+
+struct Colour {
+    std::uint8_t red { 0 };
+    std::uint8_t green { 0 };
+    std::uint8_t blue { 0 };
+    std::uint8_t alpha { 255 };
+    bool operator==(Colour const&) const = default;
+};
+
+// "#rgb", "#rrggbb" or "#rrggbbaa", the `#` optional, surrounding white space ignored.
+std::expected<Colour, std::string> parse_hex_colour(std::string_view text);
+
+// A hex string, an array of 3 or 4 channel values, or an object with `red`, `green`,
+// `blue` and `alpha`.
+std::expected<Colour, std::string> colour_from_json(nlohmann::json const& value);
+
+}

@@ -11,7 +11,7 @@ packages=(
   # Linux backend
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # build-time icon rasterizer and the shipped font
-  librsvg2-bin fonts-noto-core
+  librsvg2-common libgdk-pixbuf-2.0-dev fonts-noto-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 openbox xdotool x11-utils

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "assets/asset_store.h"
+#include "config/app_identity.h"
+#include "config/default_window_icon.h"
+#include "config/security_policy.h"
+#include "config/window_definition.h"
+
+#include <vector>
+
+namespace orvelant {
+
+// Everything compiled into the shell, built once at start-up and read-only afterwards.
+struct AppContext {
+    AppIdentity identity;
+    PackageInfo package;
+    BuildSettings build;
+    BundleSettings bundle;
+    AppSwitches switches;
+    std::vector<WindowDefinition> windows;
+    SecurityPolicy security;
+    AssetStore assets;
+    // 32 x 32 RGBA.
+    std::span<std::uint8_t const> default_window_icon;
+};
+
+}

@@ -1,0 +1,44 @@
+#include "config/build_context.h"
+
+#include "config/main_window.h"
+#include "config/product_hosts.h"
+
+namespace orvelant {
+
+ContextSource product_context_source()
+{
+    return {
+        .main_window_url = product_hosts::main_window_url,
+        .development_server_url = product_hosts::development_server_url,
+        .package_version = "0.1.0",
+    };
+}
+
+std::expected<AppContext, std::string> build_context(ContextSource const& source, AssetTable assets)
+{
+    auto main_url = parse_external_url(source.main_window_url);
+    if (!main_url)
+        return std::unexpected(main_url.error());
+    if (auto dev_url = parse_external_url(source.development_server_url); !dev_url)
+        return std::unexpected(dev_url.error());
+    auto version = parse_semantic_version(source.package_version);
+    if (!version)
+        return std::unexpected(version.error());
+
+    AppContext context {
+        .identity = { .product_name = "Orvelant", .executable_name = std::nullopt, .version = "0.1.0", .identifier = "com.orvelant.app" },
+        .package = { .name = "Orvelant", .version = std::move(*version), .authors = "Orvelant",
+            .description = "Orvelant ERP desktop shell", .source_package_name = "app" },
+        .build = { .development_server_url = source.development_server_url, .front_end_dist = "../public" },
+        .bundle = { .icons = { "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico" },
+            .publisher = std::nullopt, .copyright = std::nullopt },
+        .switches = {},
+        .windows = { main_window_definition(std::move(*main_url)) },
+        .security = product_security_policy(),
+        .assets = AssetStore(std::move(assets)),
+        .default_window_icon = default_window_icon(),
+    };
+    return context;
+}
+
+}

@@ -1,1 +1,0 @@
-// The in-memory backend: filled in with the platform seam.

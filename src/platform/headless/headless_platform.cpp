@@ -1,0 +1,180 @@
+#include "platform/headless/headless_platform.h"
+
+#include "shell/units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvelant::headless {
+
+HeadlessLoop::HeadlessLoop()
+    : m_thread(std::this_thread::get_id())
+{
+}
+
+void HeadlessLoop::run()
+{
+    while (true) {
+        std::function<void()> next;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_quit)
+                return;
+            if (!m_tasks.empty()) {
+                next = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            } else if (!m_user_actions.empty()) {
+                next = std::move(m_user_actions.front());
+                m_user_actions.pop_front();
+            } else {
+                m_stalled = true;
+                return;
+            }
+        }
+        ++m_tasks_run;
+        next();
+    }
+}
+
+void HeadlessLoop::post(std::function<void()> task)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_quit)
+        return;
+    m_tasks.push_back(std::move(task));
+    m_wake.notify_one();
+}
+
+void HeadlessLoop::quit()
+{
+    std::lock_guard lock(m_mutex);
+    m_quit = true;
+    m_tasks.clear();
+}
+
+bool HeadlessLoop::is_loop_thread() const
+{
+    return std::this_thread::get_id() == m_thread;
+}
+
+void HeadlessLoop::add_user_action(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_user_actions.push_back(std::move(action));
+}
+
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, WindowOptions const& options, WindowEventSink& sink, double scale_factor)
+    : m_platform(platform)
+    , m_id(id)
+    , m_options(options)
+    , m_sink(sink)
+    , m_title(options.title)
+    , m_scale_factor(scale_factor)
+    , m_inner_size(to_physical(options.inner_size, scale_factor))
+    , m_position(options.position ? to_physical(*options.position, scale_factor) : PhysicalPosition {})
+    , m_visible(options.visible)
+    , m_maximized(options.maximized)
+    , m_fullscreen(options.fullscreen)
+{
+}
+
+HeadlessWindow::~HeadlessWindow()
+{
+    m_platform.forget(this);
+}
+
+void HeadlessWindow::destroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_visible = false;
+    m_sink.on_destroyed();
+}
+
+HeadlessWebView::HeadlessWebView(HeadlessPlatform& platform, WebViewOptions const& options, WebViewClient& client)
+    : m_platform(platform)
+    , m_options(options)
+    , m_client(client)
+{
+    if (options.url != "about:blank")
+        load_url(options.url);
+}
+
+HeadlessWebView::~HeadlessWebView()
+{
+    m_platform.forget(this);
+}
+
+void HeadlessWebView::load_url(std::string const& url)
+{
+    m_url = url;
+    m_loaded.push_back(url);
+}
+
+HeadlessPlatform::HeadlessPlatform()
+{
+    // One 1920 x 1080 display with a 32-pixel panel at the top.
+    m_monitors = { MonitorInfo { "headless-0", { { 0, 0 }, { 1920, 1080 } }, { { 0, 32 }, { 1920, 1048 } }, 1.0 } };
+    m_primary = 0;
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::set_monitors(std::vector<MonitorInfo> monitors, std::optional<std::size_t> primary)
+{
+    m_monitors = std::move(monitors);
+    m_primary = primary;
+}
+
+std::expected<void, std::string> HeadlessPlatform::install_menu(Menu const& menu, MenuActivationSink& sink)
+{
+    if (m_fail_menu)
+        return std::unexpected(*m_fail_menu);
+    m_menu = menu;
+    m_menu_sink = &sink;
+    return {};
+}
+
+std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::create_window(WindowId id, WindowOptions const& options, WindowEventSink& sink)
+{
+    if (m_fail_windows)
+        return std::unexpected(std::string("the window system refused the window"));
+    double scale = m_primary && *m_primary < m_monitors.size() ? m_monitors[*m_primary].scale_factor : 1.0;
+    auto window = std::make_unique<HeadlessWindow>(*this, id, options, sink, scale);
+    m_windows.push_back(window.get());
+    return window;
+}
+
+std::expected<std::unique_ptr<NativeWebView>, std::string> HeadlessPlatform::create_web_view(NativeWindow&, WebViewOptions const& options, WebViewClient& client)
+{
+    if (m_fail_web_views)
+        return std::unexpected(*m_fail_web_views);
+    auto web_view = std::make_unique<HeadlessWebView>(*this, options, client);
+    m_web_views.push_back(web_view.get());
+    return web_view;
+}
+
+HeadlessWindow* HeadlessPlatform::window_by_label(std::string_view label) const
+{
+    auto it = std::ranges::find_if(m_windows, [&](auto* window) { return window->options().label == label && !window->destroyed(); });
+    return it == m_windows.end() ? nullptr : *it;
+}
+
+HeadlessWebView* HeadlessPlatform::web_view_by_label(std::string_view label) const
+{
+    auto it = std::ranges::find_if(m_web_views, [&](auto* web_view) { return web_view->options().label == label; });
+    return it == m_web_views.end() ? nullptr : *it;
+}
+
+void HeadlessPlatform::forget(HeadlessWindow* window)
+{
+    std::erase(m_windows, window);
+}
+
+void HeadlessPlatform::forget(HeadlessWebView* web_view)
+{
+    std::erase(m_web_views, web_view);
+}
+
+}

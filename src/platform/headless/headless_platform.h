@@ -1,0 +1,184 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/menu.h"
+#include "shell/web_view_options.h"
+#include "shell/window_options.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvelant::headless {
+
+// A run loop without a window system. Tasks run in order; when nothing is queued the
+// loop runs the next scripted user action, and when there is none left it stops and
+// records that it went idle (a real loop would sleep forever there).
+class HeadlessLoop final : public EventLoop {
+public:
+    HeadlessLoop();
+    void run() override;
+    void post(std::function<void()> task) override;
+    void quit() override;
+    bool is_loop_thread() const override;
+
+    void add_user_action(std::function<void()> action);
+    bool stalled() const { return m_stalled; }
+    std::size_t tasks_run() const { return m_tasks_run; }
+
+private:
+    std::thread::id m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    std::deque<std::function<void()>> m_user_actions;
+    bool m_quit { false };
+    bool m_stalled { false };
+    std::size_t m_tasks_run { 0 };
+};
+
+class HeadlessPlatform;
+
+class HeadlessWindow final : public NativeWindow {
+public:
+    HeadlessWindow(HeadlessPlatform&, WindowId, WindowOptions const&, WindowEventSink&, double scale_factor);
+    ~HeadlessWindow() override;
+
+    WindowId id() const override { return m_id; }
+    void set_title(std::string const& title) override { m_title = title; }
+    std::string title() const override { return m_title; }
+    double scale_factor() const override { return m_scale_factor; }
+    PhysicalSize inner_size() const override { return m_inner_size; }
+    PhysicalPosition outer_position() const override { return m_position; }
+    void set_outer_position(PhysicalPosition position) override { m_position = position; }
+    bool is_visible() const override { return m_visible; }
+    void show() override { m_visible = true; }
+    void focus() override { ++m_focus_requests; }
+    void minimize() override { m_minimized = true; }
+    bool is_maximized() const override { return m_maximized; }
+    void set_maximized(bool maximized) override { m_maximized = maximized; }
+    bool is_fullscreen() const override { return m_fullscreen; }
+    void set_fullscreen(bool fullscreen) override { m_fullscreen = fullscreen; }
+    void destroy() override;
+
+    WindowOptions const& options() const { return m_options; }
+    WindowEventSink& sink() { return m_sink; }
+    bool destroyed() const { return m_destroyed; }
+    bool minimized() const { return m_minimized; }
+    int focus_requests() const { return m_focus_requests; }
+
+private:
+    HeadlessPlatform& m_platform;
+    WindowId m_id;
+    WindowOptions m_options;
+    WindowEventSink& m_sink;
+    std::string m_title;
+    double m_scale_factor;
+    PhysicalSize m_inner_size;
+    PhysicalPosition m_position;
+    bool m_visible;
+    bool m_minimized { false };
+    bool m_maximized;
+    bool m_fullscreen;
+    bool m_destroyed { false };
+    int m_focus_requests { 0 };
+};
+
+class HeadlessWebView final : public NativeWebView {
+public:
+    HeadlessWebView(HeadlessPlatform&, WebViewOptions const&, WebViewClient&);
+    ~HeadlessWebView() override;
+
+    void load_url(std::string const& url) override;
+    void evaluate_script(std::string const& script) override { m_evaluated.push_back(script); }
+    void reload() override { ++m_reloads; }
+    std::string url() const override { return m_url; }
+    void editing_command(EditingCommand command) override { m_editing.push_back(command); }
+    void focus() override { m_focused = true; }
+
+    WebViewOptions const& options() const { return m_options; }
+    WebViewClient& client() { return m_client; }
+    std::vector<std::string> const& loaded() const { return m_loaded; }
+    std::vector<std::string> const& evaluated() const { return m_evaluated; }
+    std::vector<EditingCommand> const& editing() const { return m_editing; }
+    int reloads() const { return m_reloads; }
+    bool focused() const { return m_focused; }
+
+private:
+    HeadlessPlatform& m_platform;
+    WebViewOptions m_options;
+    WebViewClient& m_client;
+    std::string m_url;
+    std::vector<std::string> m_loaded;
+    std::vector<std::string> m_evaluated;
+    std::vector<EditingCommand> m_editing;
+    int m_reloads { 0 };
+    bool m_focused { false };
+};
+
+// The in-memory backend. Records what the core asks of it and lets a test play the
+// window system: monitors, failures to inject, native events through the sinks.
+class HeadlessPlatform final : public Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    std::string_view os_name() const override { return "linux"; }
+    HeadlessLoop& loop() override { return m_loop; }
+    void set_application_sink(ApplicationEventSink& sink) override { m_application = &sink; }
+    std::vector<MonitorInfo> monitors() const override { return m_monitors; }
+    std::optional<std::size_t> primary_monitor() const override { return m_primary; }
+    std::optional<std::filesystem::path> user_data_dir() const override { return m_user_data_dir; }
+    std::optional<std::filesystem::path> downloads_dir() const override { return m_downloads_dir; }
+    std::expected<void, std::string> install_menu(Menu const&, MenuActivationSink&) override;
+    void show_about(AboutMetadata const& about) override { m_about_shown.push_back(about); }
+    std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(WindowId, WindowOptions const&, WindowEventSink&) override;
+    std::expected<std::unique_ptr<NativeWebView>, std::string> create_web_view(NativeWindow&, WebViewOptions const&, WebViewClient&) override;
+    void activate() override { ++m_activations; }
+
+    // Test controls.
+    void set_monitors(std::vector<MonitorInfo> monitors, std::optional<std::size_t> primary);
+    void set_user_data_dir(std::optional<std::filesystem::path> dir) { m_user_data_dir = std::move(dir); }
+    void set_downloads_dir(std::optional<std::filesystem::path> dir) { m_downloads_dir = std::move(dir); }
+    void fail_window_creation(bool fail) { m_fail_windows = fail; }
+    void fail_web_view_creation(std::optional<std::string> cause) { m_fail_web_views = std::move(cause); }
+    void fail_menu_install(std::optional<std::string> error) { m_fail_menu = std::move(error); }
+
+    // Windows and web views the core created, in creation order; live or destroyed
+    // (destroyed ones stay recorded until the core releases them).
+    std::vector<HeadlessWindow*> const& windows() const { return m_windows; }
+    std::vector<HeadlessWebView*> const& web_views() const { return m_web_views; }
+    HeadlessWindow* window_by_label(std::string_view label) const;
+    HeadlessWebView* web_view_by_label(std::string_view label) const;
+    Menu const* installed_menu() const { return m_menu ? &*m_menu : nullptr; }
+    MenuActivationSink* menu_sink() const { return m_menu_sink; }
+    ApplicationEventSink* application_sink() const { return m_application; }
+    std::vector<AboutMetadata> const& about_shown() const { return m_about_shown; }
+    int activations() const { return m_activations; }
+
+    void forget(HeadlessWindow*);
+    void forget(HeadlessWebView*);
+
+private:
+    HeadlessLoop m_loop;
+    ApplicationEventSink* m_application { nullptr };
+    std::vector<MonitorInfo> m_monitors;
+    std::optional<std::size_t> m_primary;
+    std::optional<std::filesystem::path> m_user_data_dir;
+    std::optional<std::filesystem::path> m_downloads_dir;
+    std::optional<Menu> m_menu;
+    MenuActivationSink* m_menu_sink { nullptr };
+    std::vector<AboutMetadata> m_about_shown;
+    std::vector<HeadlessWindow*> m_windows;
+    std::vector<HeadlessWebView*> m_web_views;
+    bool m_fail_windows { false };
+    std::optional<std::string> m_fail_web_views;
+    std::optional<std::string> m_fail_menu;
+    int m_activations { 0 };
+};
+
+}

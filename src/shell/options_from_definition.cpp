@@ -1,0 +1,144 @@
+#include "shell/options_from_definition.h"
+
+#include "shell/creation_errors.h"
+
+#include <boost/url/parse.hpp>
+
+namespace orvelant {
+
+namespace {
+
+PreventOverflowOption prevent_overflow_from(std::optional<PreventOverflow> const& value)
+{
+    if (!value)
+        return {};
+    if (auto const* on = std::get_if<bool>(&*value))
+        return *on ? PreventOverflowOption::on() : PreventOverflowOption {};
+    auto const& margin = std::get<PreventOverflowMargin>(*value);
+    return PreventOverflowOption::with_margin({ margin.width, margin.height });
+}
+
+std::optional<InactiveSchedulingPolicy> scheduling_policy_from(std::optional<BackgroundThrottlingPolicy> policy)
+{
+    if (!policy)
+        return std::nullopt;
+    switch (*policy) {
+    case BackgroundThrottlingPolicy::Disabled:
+        return InactiveSchedulingPolicy::None;
+    case BackgroundThrottlingPolicy::Suspend:
+        return InactiveSchedulingPolicy::Suspend;
+    case BackgroundThrottlingPolicy::Throttle:
+        return InactiveSchedulingPolicy::Throttle;
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowColor> colour_from(std::optional<Colour> const& colour)
+{
+    if (!colour)
+        return std::nullopt;
+    return WindowColor { colour->red, colour->green, colour->blue, colour->alpha };
+}
+
+}
+
+WindowOptions window_options_from(WindowDefinition const& definition, std::span<std::uint8_t const> default_icon)
+{
+    WindowOptions options;
+    options.label = definition.label;
+    options.title = definition.title;
+    options.inner_size = { definition.width, definition.height };
+    if (definition.x && definition.y)
+        options.position = LogicalPosition { *definition.x, *definition.y };
+    options.constraints = { definition.min_width, definition.min_height, definition.max_width, definition.max_height };
+    options.center = definition.center;
+    options.prevent_overflow = prevent_overflow_from(definition.prevent_overflow);
+    options.tabbing_identifier = definition.tabbing_identifier;
+    options.resizable = definition.resizable;
+    options.maximizable = definition.maximizable;
+    options.minimizable = definition.minimizable;
+    options.closable = definition.closable;
+    options.decorations = definition.decorations;
+    options.fullscreen = definition.fullscreen;
+    options.maximized = definition.maximized;
+    options.visible = definition.visible;
+    options.focus = definition.focus;
+    options.focusable = definition.focusable;
+    options.always_on_top = definition.always_on_top;
+    options.always_on_bottom = definition.always_on_bottom;
+    options.visible_on_all_workspaces = definition.visible_on_all_workspaces;
+    options.content_protected = definition.content_protected;
+    options.shadow = definition.shadow;
+    options.skip_taskbar = definition.skip_taskbar;
+    options.transparent = definition.transparent;
+    if (definition.theme)
+        options.theme = *definition.theme == Theme::Dark ? WindowTheme::Dark : WindowTheme::Light;
+    switch (definition.title_bar_style) {
+    case TitleBarStyle::Visible:
+        options.title_bar_style = WindowTitleBarStyle::Visible;
+        break;
+    case TitleBarStyle::Transparent:
+        options.title_bar_style = WindowTitleBarStyle::Transparent;
+        break;
+    case TitleBarStyle::Overlay:
+        options.title_bar_style = WindowTitleBarStyle::Overlay;
+        break;
+    }
+    options.hidden_title = definition.hidden_title;
+    options.parent = definition.parent;
+    options.background_color = colour_from(definition.background_color);
+    options.icon = WindowIcon { default_icon, 32, 32 };
+    return options;
+}
+
+std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const& url)
+{
+    if (url.kind == WindowUrl::Kind::AppPath) {
+        std::string path = url.text;
+        while (!path.empty() && path.front() == '/')
+            path.erase(path.begin());
+        if (path == "index.html")
+            return std::string(app_scheme_origin);
+        return std::string(app_scheme_origin) + "/" + path;
+    }
+    auto parsed = boost::urls::parse_absolute_uri(url.text);
+    if (parsed && parsed->scheme_id() == boost::urls::scheme::unknown && parsed->scheme() == "data")
+        return std::unexpected(data_url_refused_message());
+    return url.text;
+}
+
+std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinition const& definition, WebViewPaths const& paths)
+{
+    auto url = resolve_web_view_url(definition.url);
+    if (!url)
+        return std::unexpected(url.error());
+
+    WebViewOptions options;
+    options.label = definition.label;
+    options.url = std::move(*url);
+    options.user_agent = definition.user_agent;
+    options.incognito = definition.incognito;
+    if (definition.data_directory) {
+        std::filesystem::path directory = *definition.data_directory;
+        options.data_directory = directory.is_relative() ? paths.app_data_dir / directory : directory;
+    }
+    options.data_store = {
+        .persistent = !definition.incognito,
+        .directory = options.data_directory.value_or(paths.app_data_dir),
+        .identifier = definition.data_store_identifier,
+    };
+    if (definition.background_color) {
+        auto const& colour = *definition.background_color;
+        options.background_colour = std::array<std::uint8_t, 4> { colour.red, colour.green, colour.blue, colour.alpha };
+    }
+    options.background_throttling = scheduling_policy_from(definition.background_throttling);
+    options.javascript_disabled = definition.javascript_disabled;
+    options.allow_link_preview = definition.allow_link_preview;
+    options.accept_first_mouse = definition.accept_first_mouse;
+    options.drag_drop_enabled = definition.drag_drop_enabled;
+    options.zoom_hotkeys_enabled = definition.zoom_hotkeys_enabled;
+    options.traffic_light_inset = definition.traffic_light_position;
+    return options;
+}
+
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/native_web_view.h"
+#include "platform/native_window.h"
+#include "platform/web_view_client.h"
+#include "platform/window_events.h"
+#include "shell/script_queue.h"
+#include "shell/web_view_options.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvelant {
+
+class ShellWindow;
+
+// What a window needs from the application around it.
+class ShellWindowDelegate {
+public:
+    virtual ~ShellWindowDelegate() = default;
+    // The close-request pass, after the window's own hooks: the application's callback
+    // sees the request and may prevent it. Returns true when the close is prevented.
+    virtual bool on_close_requested(ShellWindow&) = 0;
+    virtual void on_window_destroyed(WindowId) = 0;
+    virtual std::optional<std::filesystem::path> downloads_dir() = 0;
+    // Answers for the web view's custom schemes.
+    virtual SchemeResponse on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest const&) = 0;
+    virtual void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) = 0;
+};
+
+// One window with the web view that fills it: the core side of both, answering their
+// native events with the shell's policies.
+class ShellWindow final : public WindowEventSink, public WebViewClient {
+public:
+    ShellWindow(WindowId, std::string label, ShellWindowDelegate&);
+    ~ShellWindow() override;
+
+    WindowId id() const { return m_id; }
+    std::string const& label() const { return m_label; }
+    NativeWindow* native_window() const { return m_window.get(); }
+    NativeWebView* web_view() const { return m_web_view.get(); }
+    WebViewOptions const& web_view_options() const { return m_web_view_options; }
+
+    void attach_window(std::unique_ptr<NativeWindow>);
+    void attach_web_view(std::unique_ptr<NativeWebView>, WebViewOptions);
+
+    // Runs the close-request protocol: hooks, then the application, then closes unless
+    // prevented.
+    void request_close();
+    // Closes at once, skipping the protocol.
+    void destroy();
+
+    // The app-scheme handler of this web view, bound to its window origin.
+    void set_app_scheme_handler(std::function<SchemeResponse(SchemeRequest const&)> handler) { m_app_scheme = std::move(handler); }
+    SchemeResponse answer_app_scheme(SchemeRequest const&) const;
+
+    // Runs script in the page; before the first commit it waits in the script queue.
+    void evaluate_script(std::string script);
+
+    // WindowEventSink
+    void on_resized(PhysicalSize) override;
+    void on_moved(PhysicalPosition) override;
+    void on_focus_changed(bool focused) override;
+    void on_scale_factor_changed(double scale_factor, PhysicalSize inner_size) override;
+    void on_theme_changed(SystemTheme) override;
+    void on_close_requested() override;
+    void on_destroyed() override;
+
+    // WebViewClient
+    SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) override;
+    void on_script_message(std::string const& body, std::string const& page_url) override;
+    NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
+    NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
+    std::optional<std::filesystem::path> on_download_destination(std::string const& source_url, std::string const& suggested_name) override;
+    bool on_new_window_request(std::string const& url) override;
+    void on_page_load(PageLoadEvent, std::string const& url) override;
+    void on_web_process_terminated() override;
+    FileChooserRequest on_file_chooser(FileChooserRequest const& asked) override;
+    PermissionDecision on_media_capture_request(std::string const& origin, MediaCapture) override;
+    ScriptDialogAnswer on_script_dialog(ScriptDialogKind) override;
+    bool on_file_drop(FileDropEvent const&) override;
+
+private:
+    WindowId m_id;
+    std::string m_label;
+    ShellWindowDelegate& m_delegate;
+    std::unique_ptr<NativeWindow> m_window;
+    std::unique_ptr<NativeWebView> m_web_view;
+    WebViewOptions m_web_view_options;
+    std::function<SchemeResponse(SchemeRequest const&)> m_app_scheme;
+    ScriptQueue m_script_queue;
+    bool m_destroyed { false };
+};
+
+}

@@ -1,0 +1,169 @@
+#include "shell/window_manager.h"
+
+#include "config/app_context.h"
+#include "shell/options_from_definition.h"
+#include "shell/placement.h"
+#include "shell/creation_errors.h"
+#include "shell/tabbing.h"
+#include "shell/units.h"
+#include "shell/window_label.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace orvelant {
+
+namespace {
+
+// Web-engine automation (WebDriver) is asked for with this variable set to "true".
+bool automation_requested()
+{
+    char const* value = std::getenv("SHELL_WEBVIEW_AUTOMATION");
+    return value && std::strcmp(value, "true") == 0;
+}
+
+}
+
+WindowManager::WindowManager(Platform& platform, AppContext const& context, ShellWindowDelegate& delegate)
+    : m_platform(platform)
+    , m_context(context)
+    , m_delegate(delegate)
+{
+}
+
+WindowManager::~WindowManager() = default;
+
+std::filesystem::path WindowManager::app_data_dir() const
+{
+    auto base = m_platform.user_data_dir();
+    return base ? *base / m_context.identity.identifier : std::filesystem::path(m_context.identity.identifier);
+}
+
+std::expected<void, std::string> WindowManager::create_configured_windows()
+{
+    for (auto const& definition : m_context.windows) {
+        if (!definition.create)
+            continue;
+        auto web_view_options = web_view_options_from(definition, { app_data_dir() });
+        if (!web_view_options)
+            return std::unexpected(web_view_options.error());
+        auto created = create_window_with_web_view(window_options_from(definition, m_context.default_window_icon), std::move(*web_view_options));
+        if (!created)
+            return std::unexpected(created.error());
+    }
+    return {};
+}
+
+std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_view(WindowOptions options, WebViewOptions web_view_options)
+{
+    if (!m_platform.loop().is_loop_thread())
+        return std::unexpected(webview_refused_message(not_on_main_thread_cause));
+    if (auto valid = validate_window_label(options.label); !valid)
+        return std::unexpected(valid.error());
+
+    WindowId id;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_window_labels.contains(options.label))
+            return std::unexpected(window_label_taken_message(options.label));
+        if (m_web_view_labels.contains(web_view_options.label))
+            return std::unexpected(webview_label_taken_message(web_view_options.label));
+        id = m_next_id++;
+    }
+
+    options.automatic_tabbing = automatic_tabbing_enabled(options);
+    if (options.center || options.prevent_overflow.enabled()) {
+        auto monitors = m_platform.monitors();
+        place_window(options, monitors, m_platform.primary_monitor());
+    }
+
+    auto shell_window = std::make_unique<ShellWindow>(id, options.label, m_delegate);
+    auto native_window = m_platform.create_window(id, options, *shell_window);
+    if (!native_window)
+        return std::unexpected(std::string(window_refused_message));
+    // Some window managers ignore the position asked for at creation.
+    if (options.position && !options.fullscreen && *native_window) {
+        (*native_window)->set_outer_position(to_physical(*options.position, (*native_window)->scale_factor()));
+    }
+    shell_window->attach_window(std::move(*native_window));
+
+    web_view_options.automation = automation_requested();
+    web_view_options.custom_schemes = { "shell", "ipc" };
+    web_view_options.script_message_handler = "ipc";
+    auto web_view = m_platform.create_web_view(*shell_window->native_window(), web_view_options, *shell_window);
+    if (!web_view) {
+        // Nothing of a half-made window survives: release it without announcing it.
+        shell_window->native_window()->destroy();
+        return std::unexpected(webview_refused_message(web_view.error()));
+    }
+    shell_window->attach_web_view(std::move(*web_view), web_view_options);
+    shell_window->web_view()->focus();
+
+    ShellWindow* created = shell_window.get();
+    {
+        std::lock_guard lock(m_mutex);
+        m_window_labels.emplace(options.label, id);
+        m_web_view_labels.emplace(web_view_options.label, id);
+        m_web_contexts[web_view_options.data_directory.value_or(std::filesystem::path {})].insert(web_view_options.label);
+        m_windows.emplace(id, std::move(shell_window));
+    }
+    m_platform.activate();
+    return created;
+}
+
+ShellWindow* WindowManager::find(WindowId id) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+ShellWindow* WindowManager::find_by_label(std::string_view label) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_window_labels.find(label);
+    if (it == m_window_labels.end())
+        return nullptr;
+    auto window = m_windows.find(it->second);
+    return window == m_windows.end() ? nullptr : window->second.get();
+}
+
+std::vector<WindowId> WindowManager::window_ids() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<WindowId> ids;
+    for (auto const& [id, window] : m_windows)
+        ids.push_back(id);
+    return ids;
+}
+
+bool WindowManager::empty() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_windows.empty();
+}
+
+std::unique_ptr<ShellWindow> WindowManager::remove(WindowId id)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_windows.find(id);
+    if (it == m_windows.end())
+        return nullptr;
+    auto window = std::move(it->second);
+    m_windows.erase(it);
+    m_window_labels.erase(window->label());
+    m_web_view_labels.erase(window->web_view_options().label);
+    for (auto context = m_web_contexts.begin(); context != m_web_contexts.end();) {
+        context->second.erase(window->web_view_options().label);
+        context = context->second.empty() ? m_web_contexts.erase(context) : std::next(context);
+    }
+    return window;
+}
+
+std::map<std::filesystem::path, std::set<std::string>> WindowManager::web_contexts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_web_contexts;
+}
+
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/shell_window.h"
+#include "shell/web_view_options.h"
+#include "shell/window_options.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvelant {
+
+struct AppContext;
+
+// The window and web-view registries, and the steps that turn options into a native
+// window with its web view. Creation runs on the main thread.
+class WindowManager {
+public:
+    WindowManager(Platform&, AppContext const&, ShellWindowDelegate&);
+    ~WindowManager();
+
+    // Creates every definition of the context marked `create`, in order; stops at the
+    // first failure.
+    std::expected<void, std::string> create_configured_windows();
+
+    std::expected<ShellWindow*, std::string> create_window_with_web_view(WindowOptions, WebViewOptions);
+
+    ShellWindow* find(WindowId) const;
+    ShellWindow* find_by_label(std::string_view label) const;
+    std::vector<WindowId> window_ids() const;
+    bool empty() const;
+
+    // Called when a native window has been destroyed: it leaves both registries.
+    // Returns the window so the caller can release it after the native callback returns.
+    std::unique_ptr<ShellWindow> remove(WindowId);
+
+    // The web context registry: data directory (empty for none) → labels of the web
+    // views sharing it.
+    std::map<std::filesystem::path, std::set<std::string>> web_contexts() const;
+
+    // The per-user data folder of the application.
+    std::filesystem::path app_data_dir() const;
+
+private:
+    Platform& m_platform;
+    AppContext const& m_context;
+    ShellWindowDelegate& m_delegate;
+
+    mutable std::mutex m_mutex;
+    std::map<WindowId, std::unique_ptr<ShellWindow>> m_windows;
+    std::map<std::string, WindowId, std::less<>> m_window_labels;
+    std::map<std::string, WindowId, std::less<>> m_web_view_labels;
+    std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
+    WindowId m_next_id { 1 };
+};
+
+}

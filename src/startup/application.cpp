@@ -1,0 +1,272 @@
+#include "startup/application.h"
+
+#include "shell/default_menu.h"
+#include "startup/fatal.h"
+
+#include <exception>
+
+namespace orvelant {
+
+namespace {
+
+SchemeResponse plain_text_error(std::string text)
+{
+    return { 500, { { "Content-Type", "text/plain" } }, std::move(text) };
+}
+
+std::optional<EditingCommand> editing_command_for(PredefinedItemKind kind)
+{
+    switch (kind) {
+    case PredefinedItemKind::Undo:
+        return EditingCommand::Undo;
+    case PredefinedItemKind::Redo:
+        return EditingCommand::Redo;
+    case PredefinedItemKind::Cut:
+        return EditingCommand::Cut;
+    case PredefinedItemKind::Copy:
+        return EditingCommand::Copy;
+    case PredefinedItemKind::Paste:
+        return EditingCommand::Paste;
+    case PredefinedItemKind::SelectAll:
+        return EditingCommand::SelectAll;
+    default:
+        return std::nullopt;
+    }
+}
+
+}
+
+Application::Application(ShellBuilder builder, AppContext context, Platform& platform, RunCallback callback)
+    : m_builder(std::move(builder))
+    , m_context(std::move(context))
+    , m_platform(platform)
+    , m_callback(std::move(callback))
+{
+}
+
+Application::~Application() = default;
+
+std::expected<int, RunError> Application::run()
+{
+    if (!m_platform.loop().is_loop_thread())
+        fatal_exit("the event loop must be created on the main thread");
+
+    m_platform.set_application_sink(*this);
+    m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
+
+    auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
+    if (!menu)
+        return std::unexpected(RunError { RunFailure::Startup, menu.error() });
+    m_menu = std::move(*menu);
+    if (auto installed = m_platform.install_menu(m_menu, *this); !installed)
+        return std::unexpected(RunError { RunFailure::Startup, installed.error() });
+
+    post([this] { on_ready(); });
+    post([this] { on_launched(); });
+    m_platform.loop().run();
+
+    // Pages' objects go before the windows that own their tables.
+    for (auto& release : m_exit_releases)
+        release();
+    m_exit_releases.clear();
+
+    if (m_fatal)
+        return std::unexpected(RunError { RunFailure::Fatal, *m_fatal });
+    return m_exit_code.value_or(0);
+}
+
+void Application::post(std::function<void()> task)
+{
+    m_platform.loop().post([this, task = std::move(task)] {
+        if (m_fatal || m_exit_delivered)
+            return;
+        try {
+            task();
+        } catch (std::exception const& error) {
+            fail(error.what());
+        }
+    });
+}
+
+void Application::dispatch(RunEvent& event)
+{
+    if (m_callback)
+        m_callback(*this, event);
+}
+
+void Application::on_ready()
+{
+    RunEvent ready { RunEventKind::Ready };
+    dispatch(ready);
+    auto created = m_windows->create_configured_windows();
+    if (created)
+        created = m_builder.setup_hook()(*this);
+    if (!created)
+        fail("Failed to setup app: " + created.error());
+}
+
+void Application::on_launched()
+{
+    for (auto id : m_windows->window_ids()) {
+        auto* window = m_windows->find(id);
+        if (window && window->native_window() && window->native_window()->is_visible())
+            window->native_window()->focus();
+    }
+    m_platform.activate();
+}
+
+void Application::on_reopen(bool has_visible_windows)
+{
+    RunEvent reopen { RunEventKind::Reopen };
+    reopen.has_visible_windows = has_visible_windows;
+    dispatch(reopen);
+}
+
+void Application::request_exit(std::optional<int> code)
+{
+    post([this, code] { handle_exit_request(code); });
+}
+
+void Application::request_close(WindowId id)
+{
+    post([this, id] {
+        if (auto* window = m_windows->find(id))
+            window->request_close();
+    });
+}
+
+void Application::request_destroy(WindowId id)
+{
+    post([this, id] {
+        if (auto* window = m_windows->find(id))
+            window->destroy();
+    });
+}
+
+void Application::handle_exit_request(std::optional<int> code)
+{
+    RunEvent event { RunEventKind::ExitRequested };
+    event.exit_code = code;
+    dispatch(event);
+    if (!event.prevented())
+        finish(code.value_or(0));
+}
+
+void Application::finish(int code)
+{
+    if (m_exit_delivered)
+        return;
+    m_exit_code = code;
+    RunEvent exit { RunEventKind::Exit };
+    dispatch(exit);
+    m_exit_delivered = true;
+    m_platform.loop().quit();
+}
+
+void Application::quit()
+{
+    finish(0);
+}
+
+void Application::fail(std::string message)
+{
+    if (m_fatal)
+        return;
+    m_fatal = std::move(message);
+    m_platform.loop().quit();
+}
+
+void Application::on_exit_release(std::function<void()> release)
+{
+    m_exit_releases.push_back(std::move(release));
+}
+
+void Application::on_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
+{
+    auto* window = focused ? m_windows->find(*focused) : nullptr;
+    auto* native = window ? window->native_window() : nullptr;
+    if (auto command = editing_command_for(kind)) {
+        if (window && window->web_view())
+            window->web_view()->editing_command(*command);
+        return;
+    }
+    switch (kind) {
+    case PredefinedItemKind::CloseWindow:
+        if (focused)
+            request_close(*focused);
+        break;
+    case PredefinedItemKind::Quit:
+        quit();
+        break;
+    case PredefinedItemKind::About:
+        for (auto const& submenu : m_menu.submenus)
+            for (auto const& item : submenu.items)
+                if (item.kind == PredefinedItemKind::About && item.about)
+                    m_platform.show_about(*item.about);
+        break;
+    case PredefinedItemKind::Minimize:
+        if (native)
+            native->minimize();
+        break;
+    case PredefinedItemKind::Maximize:
+        if (native)
+            native->set_maximized(!native->is_maximized());
+        break;
+    case PredefinedItemKind::Fullscreen:
+        if (native)
+            native->set_fullscreen(!native->is_fullscreen());
+        break;
+    case PredefinedItemKind::Hide:
+        for (auto id : m_windows->window_ids())
+            if (auto* each = m_windows->find(id); each && each->native_window())
+                each->native_window()->minimize();
+        break;
+    case PredefinedItemKind::BringAllToFront:
+    case PredefinedItemKind::ShowAll:
+        for (auto id : m_windows->window_ids())
+            if (auto* each = m_windows->find(id); each && each->native_window())
+                each->native_window()->focus();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Application::on_close_requested(ShellWindow& window)
+{
+    RunEvent event { RunEventKind::CloseRequested };
+    event.window = window.id();
+    dispatch(event);
+    return event.prevented();
+}
+
+void Application::on_window_destroyed(WindowId id)
+{
+    auto removed = m_windows->remove(id);
+    if (!removed)
+        return;
+    // The window is still on the native callback's stack: release it on a later turn.
+    m_platform.loop().post([window = std::shared_ptr<ShellWindow>(std::move(removed))] { });
+    if (m_windows->empty())
+        request_exit();
+}
+
+std::optional<std::filesystem::path> Application::downloads_dir()
+{
+    return m_platform.downloads_dir();
+}
+
+SchemeResponse Application::on_scheme_request(ShellWindow& window, std::string const& scheme, SchemeRequest const& request)
+{
+    if (scheme == "shell")
+        return window.answer_app_scheme(request);
+    // The invoke transport answers here once it exists; until then every request still
+    // gets its one answer.
+    return plain_text_error("no handler for the " + scheme + " scheme");
+}
+
+void Application::on_script_message(ShellWindow&, std::string const&, std::string const&)
+{
+}
+
+}

@@ -1,0 +1,40 @@
+#include "startup/run_app.h"
+
+#include "platform/platform.h"
+#include "startup/application.h"
+#include "startup/context_thread.h"
+#include "startup/fatal.h"
+#include "startup/shell_builder.h"
+
+namespace orvelant {
+
+int run_app(StartupInputs inputs)
+{
+    auto builder = ShellBuilder::create();
+    if (!builder)
+        fatal_exit("failed to get random bytes: " + builder.error());
+    builder->set_setup_hook([](Application&) -> std::expected<void, std::string> { return {}; });
+
+    auto context = build_context_on_thread(std::move(inputs.source), std::move(inputs.assets));
+    if (!context) {
+        if (context.error().kind == ContextThreadFailure::SpawnFailed)
+            fatal_exit("unable to create thread with 8MiB stack: " + context.error().description);
+        fatal_exit("the generated application context failed during creation");
+    }
+
+    auto platform = inputs.make_platform();
+    if (!platform)
+        fatal_exit("error while running application: no platform backend");
+    auto status = [&] {
+        Application application(std::move(*builder), std::move(*context), *platform, std::move(inputs.callback));
+        return application.run();
+    }();
+    if (!status) {
+        if (status.error().kind == RunFailure::Startup)
+            fatal_exit("error while running application: " + status.error().message);
+        fatal_exit(status.error().message);
+    }
+    return *status;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "assets/asset_store.h"
+#include "config/build_context.h"
+#include "startup/run_event.h"
+
+#include <functional>
+#include <memory>
+
+namespace orvelant {
+
+class Platform;
+
+using PlatformFactory = std::function<std::unique_ptr<Platform>()>;
+
+// Everything start-up needs that tests may replace: the compiled-in text values, the
+// asset table, the backend and the application callback.
+struct StartupInputs {
+    ContextSource source;
+    AssetTable assets;
+    PlatformFactory make_platform;
+    RunCallback callback;
+};
+
+// From process entry to the end of the run loop. Returns the exit status of a normal
+// end (0); fatal start-up failures end the process here with status 101.
+int run_app(StartupInputs);
+
+}

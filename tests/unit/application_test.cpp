@@ -1,0 +1,262 @@
+#include "platform/headless/headless_platform.h"
+#include "startup/application.h"
+#include "startup/run_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace orvelant {
+
+namespace {
+
+using headless::HeadlessPlatform;
+
+AppContext test_context()
+{
+    auto context = build_context(product_context_source(), AssetTable {});
+    EXPECT_TRUE(context) << context.error();
+    return std::move(*context);
+}
+
+// Plays the run loop with scripted user actions and records what the application
+// callback saw.
+struct Harness {
+    HeadlessPlatform platform;
+    std::vector<RunEventKind> events;
+    std::function<void(RunEvent&)> react;
+    std::unique_ptr<Application> application;
+
+    explicit Harness(AppContext context = test_context())
+    {
+        application = std::make_unique<Application>(ShellBuilder::with_invoke_key(std::string(20, 'k')), std::move(context), platform,
+            [this](Application&, RunEvent& event) {
+                events.push_back(event.kind);
+                if (react)
+                    react(event);
+            });
+    }
+
+    void then(std::function<void()> action) { platform.loop().add_user_action(std::move(action)); }
+    headless::HeadlessWindow* main_window() { return platform.window_by_label("main"); }
+    long count(RunEventKind kind) const { return std::count(events.begin(), events.end(), kind); }
+};
+
+}
+
+TEST(Application, ReadyCreatesTheMainWindowCentredWithItsPage)
+{
+    Harness harness;
+    harness.then([&] {
+        auto* window = harness.main_window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->title(), "Orvelant");
+        EXPECT_EQ(window->inner_size(), (PhysicalSize { 1280, 800 }));
+        // Work area 1920 x 1048 at y 32: centred, integer division.
+        EXPECT_EQ(window->outer_position(), (PhysicalPosition { 320, 32 + 124 }));
+        EXPECT_EQ(window->options().constraints.min_width, 1024);
+        EXPECT_EQ(window->options().constraints.min_height, 640);
+        EXPECT_TRUE(window->is_visible());
+        ASSERT_TRUE(window->options().icon);
+        EXPECT_EQ(window->options().icon->rgba.size(), 4096u);
+
+        auto* web_view = harness.platform.web_view_by_label("main");
+        ASSERT_NE(web_view, nullptr);
+        EXPECT_EQ(web_view->loaded(), std::vector<std::string> { "https://app.orvelant.com/" });
+        EXPECT_TRUE(web_view->focused());
+        EXPECT_EQ(web_view->options().custom_schemes, (std::vector<std::string> { "shell", "ipc" }));
+        EXPECT_EQ(web_view->options().script_message_handler, "ipc");
+        EXPECT_TRUE(web_view->options().data_store.persistent);
+        EXPECT_GE(harness.platform.activations(), 1);
+        ASSERT_NE(harness.platform.installed_menu(), nullptr);
+        harness.application->quit();
+    });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(harness.platform.loop().stalled());
+}
+
+TEST(Application, ClosingTheOnlyWindowExitsWithZeroAfterReleasingResources)
+{
+    Harness harness;
+    bool released = false;
+    harness.application->on_exit_release([&] { released = true; });
+    harness.then([&] { harness.main_window()->sink().on_close_requested(); });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 1);
+    EXPECT_EQ(harness.count(RunEventKind::ExitRequested), 1);
+    EXPECT_EQ(harness.count(RunEventKind::Exit), 1);
+    EXPECT_FALSE(harness.platform.loop().stalled());
+}
+
+TEST(Application, QuitEndsWithoutCloseOrExitRequest)
+{
+    Harness harness;
+    harness.then([&] { harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::Quit, harness.main_window()->id()); });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 0);
+    EXPECT_EQ(harness.count(RunEventKind::ExitRequested), 0);
+    EXPECT_EQ(harness.count(RunEventKind::Exit), 1);
+}
+
+TEST(Application, CloseWindowItemIsQueuedNotHandledInline)
+{
+    Harness harness;
+    harness.then([&] {
+        auto* window = harness.main_window();
+        harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::CloseWindow, window->id());
+        EXPECT_FALSE(window->destroyed());
+        EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 0);
+    });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 1);
+}
+
+TEST(Application, PreventedCloseKeepsTheWindowAndVetoedExitKeepsTheLoop)
+{
+    Harness harness;
+    int closes = 0;
+    harness.react = [&](RunEvent& event) {
+        if (event.kind == RunEventKind::CloseRequested && ++closes == 1)
+            event.prevent();
+        if (event.kind == RunEventKind::ExitRequested)
+            event.prevent();
+    };
+    harness.then([&] { harness.main_window()->sink().on_close_requested(); });
+    harness.then([&] {
+        EXPECT_NE(harness.main_window(), nullptr);
+        harness.main_window()->sink().on_close_requested();
+    });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    // The exit was vetoed, so the loop ran dry instead of ending.
+    EXPECT_TRUE(harness.platform.loop().stalled());
+    EXPECT_EQ(harness.count(RunEventKind::Exit), 0);
+    EXPECT_EQ(harness.application->windows().empty(), true);
+}
+
+TEST(Application, WebViewFailureIsFatalAndLeavesNoWindow)
+{
+    Harness harness;
+    harness.platform.fail_web_view_creation("engine unavailable");
+    auto status = harness.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+    EXPECT_EQ(status.error().message, "Failed to setup app: runtime error: failed to create webview: engine unavailable");
+    EXPECT_EQ(harness.main_window(), nullptr);
+    EXPECT_TRUE(harness.application->windows().empty());
+    EXPECT_EQ(harness.count(RunEventKind::ExitRequested), 0);
+}
+
+TEST(Application, WindowAndMenuFailures)
+{
+    Harness refused_window;
+    refused_window.platform.fail_window_creation(true);
+    auto status = refused_window.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().message, "Failed to setup app: runtime error: failed to create window");
+
+    Harness refused_menu;
+    refused_menu.platform.fail_menu_install("no menu bar");
+    status = refused_menu.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().kind, RunFailure::Startup);
+    EXPECT_EQ(status.error().message, "no menu bar");
+    EXPECT_EQ(refused_menu.main_window(), nullptr);
+}
+
+TEST(Application, ConfiguredWindowsFollowTheirDefinitions)
+{
+    auto context = test_context();
+    auto hidden = context.windows.front();
+    hidden.label = "never";
+    hidden.create = false;
+    auto twin = context.windows.front();
+    context.windows.push_back(hidden);
+    context.windows.push_back(twin);
+    Harness harness(std::move(context));
+    auto status = harness.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().message, "Failed to setup app: a window with label `main` already exists");
+    EXPECT_EQ(harness.platform.window_by_label("never"), nullptr);
+}
+
+TEST(Application, ErrorThrownInAHandlerStopsTheLoopAsFatal)
+{
+    Harness harness;
+    bool ran_after = false;
+    harness.then([&] {
+        harness.application->post([] { throw std::runtime_error("handler broke"); });
+        harness.application->post([&] { ran_after = true; });
+    });
+    auto status = harness.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+    EXPECT_EQ(status.error().message, "handler broke");
+    EXPECT_FALSE(ran_after);
+}
+
+TEST(Application, RequestsPostedFromAnotherThreadAreHandledOnTheLoop)
+{
+    Harness harness;
+    harness.then([&] {
+        auto id = harness.main_window()->id();
+        std::thread([&, id] { harness.application->request_close(id); }).join();
+    });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 1);
+}
+
+TEST(Application, MenuItemsActOnTheFocusedWindow)
+{
+    Harness harness;
+    harness.then([&] {
+        auto* window = harness.main_window();
+        auto* sink = harness.platform.menu_sink();
+        sink->on_menu_item(PredefinedItemKind::Copy, window->id());
+        sink->on_menu_item(PredefinedItemKind::Redo, window->id());
+        sink->on_menu_item(PredefinedItemKind::Maximize, window->id());
+        sink->on_menu_item(PredefinedItemKind::Fullscreen, window->id());
+        sink->on_menu_item(PredefinedItemKind::About, window->id());
+        auto* web_view = harness.platform.web_view_by_label("main");
+        EXPECT_EQ(web_view->editing(), (std::vector<EditingCommand> { EditingCommand::Copy, EditingCommand::Redo }));
+        EXPECT_TRUE(window->is_maximized());
+        EXPECT_TRUE(window->is_fullscreen());
+        ASSERT_EQ(harness.platform.about_shown().size(), 1u);
+        EXPECT_EQ(harness.platform.about_shown().front().name, "Orvelant");
+        EXPECT_EQ(harness.platform.about_shown().front().version, "0.1.0");
+        EXPECT_FALSE(harness.platform.about_shown().front().copyright);
+        sink->on_menu_item(PredefinedItemKind::Minimize, window->id());
+        EXPECT_TRUE(window->minimized());
+        harness.application->quit();
+    });
+    ASSERT_TRUE(harness.application->run());
+}
+
+TEST(Application, ReopenCreatesNoSecondWindow)
+{
+    Harness harness;
+    harness.then([&] {
+        harness.main_window()->minimize();
+        harness.platform.application_sink()->on_reopen(false);
+    });
+    harness.then([&] {
+        EXPECT_EQ(harness.platform.windows().size(), 1u);
+        EXPECT_EQ(harness.count(RunEventKind::Reopen), 1);
+        harness.application->quit();
+    });
+    ASSERT_TRUE(harness.application->run());
+}
+
+}

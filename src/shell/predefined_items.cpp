@@ -12,24 +12,24 @@ using enum Modifier;
 using enum LabelForm;
 
 constexpr std::array items {
-    PredefinedItemSpec { Separator, "", Fixed, {}, "", "" },
-    PredefinedItemSpec { Copy, "&Copy", Fixed, Command, "c", "copy:" },
-    PredefinedItemSpec { Cut, "Cu&t", Fixed, Command, "x", "cut:" },
-    PredefinedItemSpec { Paste, "&Paste", Fixed, Command, "v", "paste:" },
-    PredefinedItemSpec { SelectAll, "Select &All", Fixed, Command, "a", "selectAll:" },
-    PredefinedItemSpec { Undo, "Undo", Fixed, Command, "z", "undo:" },
-    PredefinedItemSpec { Redo, "Redo", Fixed, Shift | Command, "z", "redo:" },
-    PredefinedItemSpec { Minimize, "&Minimize", Fixed, Command, "m", "performMiniaturize:" },
-    PredefinedItemSpec { Maximize, "Zoom", Fixed, {}, "", "performZoom:" },
-    PredefinedItemSpec { Fullscreen, "Toggle Full Screen", Fixed, Control | Command, "f", "toggleFullScreen:" },
-    PredefinedItemSpec { Hide, "Hide ", FollowedByAppName, Command, "h", "hide:" },
-    PredefinedItemSpec { HideOthers, "Hide Others", Fixed, Option | Command, "h", "hideOtherApplications:" },
-    PredefinedItemSpec { ShowAll, "Show All", Fixed, {}, "", "unhideAllApplications:" },
-    PredefinedItemSpec { CloseWindow, "C&lose Window", Fixed, Command, "w", "performClose:" },
-    PredefinedItemSpec { Quit, "Quit ", FollowedByAppName, Command, "q", "terminate:" },
-    PredefinedItemSpec { About, "About ", FollowedByAppName, {}, "", "" },
-    PredefinedItemSpec { Services, "Services", Fixed, {}, "", "" },
-    PredefinedItemSpec { BringAllToFront, "Bring All to Front", Fixed, {}, "", "arrangeInFront:" },
+    PredefinedItemEntry { Separator, "", Fixed, {}, "", "" },
+    PredefinedItemEntry { Copy, "&Copy", Fixed, Command, "c", "copy:" },
+    PredefinedItemEntry { Cut, "Cu&t", Fixed, Command, "x", "cut:" },
+    PredefinedItemEntry { Paste, "&Paste", Fixed, Command, "v", "paste:" },
+    PredefinedItemEntry { SelectAll, "Select &All", Fixed, Command, "a", "selectAll:" },
+    PredefinedItemEntry { Undo, "Undo", Fixed, Command, "z", "undo:" },
+    PredefinedItemEntry { Redo, "Redo", Fixed, Shift | Command, "z", "redo:" },
+    PredefinedItemEntry { Minimize, "&Minimize", Fixed, Command, "m", "performMiniaturize:" },
+    PredefinedItemEntry { Maximize, "Zoom", Fixed, {}, "", "performZoom:" },
+    PredefinedItemEntry { Fullscreen, "Toggle Full Screen", Fixed, Control | Command, "f", "toggleFullScreen:" },
+    PredefinedItemEntry { Hide, "Hide ", FollowedByAppName, Command, "h", "hide:" },
+    PredefinedItemEntry { HideOthers, "Hide Others", Fixed, Option | Command, "h", "hideOtherApplications:" },
+    PredefinedItemEntry { ShowAll, "Show All", Fixed, {}, "", "unhideAllApplications:" },
+    PredefinedItemEntry { CloseWindow, "C&lose Window", Fixed, Command, "w", "performClose:" },
+    PredefinedItemEntry { Quit, "Quit ", FollowedByAppName, Command, "q", "terminate:" },
+    PredefinedItemEntry { About, "About ", FollowedByAppName, {}, "", "" },
+    PredefinedItemEntry { Services, "Services", Fixed, {}, "", "" },
+    PredefinedItemEntry { BringAllToFront, "Bring All to Front", Fixed, {}, "", "arrangeInFront:" },
 };
 
 constexpr bool indexed_by_kind()
@@ -53,27 +53,27 @@ std::string_view trim_white_space(std::string_view text)
 
 }
 
-std::span<PredefinedItemSpec const> predefined_item_table()
+std::span<PredefinedItemEntry const> predefined_item_table()
 {
     return items;
 }
 
-PredefinedItemSpec const& predefined_item_spec(PredefinedItemKind kind)
+PredefinedItemEntry const& predefined_item_entry(PredefinedItemKind kind)
 {
     return items[static_cast<std::size_t>(kind)];
 }
 
 MenuItem predefined_item(PredefinedItemKind kind, std::string_view app_name)
 {
-    auto const& spec = predefined_item_spec(kind);
+    auto const& entry = predefined_item_entry(kind);
     MenuItem item { .kind = kind };
-    if (spec.label_form == FollowedByAppName) {
-        auto const composed = std::string(spec.label).append(app_name);
+    if (entry.label_form == FollowedByAppName) {
+        auto const composed = std::string(entry.label).append(app_name);
         item.label = trim_white_space(composed);
     } else
-        item.label = spec.label;
-    if (!spec.key.empty())
-        item.shortcut = Shortcut { spec.modifiers, std::string(spec.key) };
+        item.label = entry.label;
+    if (!entry.key.empty())
+        item.shortcut = Shortcut { entry.modifiers, std::string(entry.key) };
     return item;
 }
 

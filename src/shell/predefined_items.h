@@ -14,7 +14,7 @@ enum class LabelForm : std::uint8_t {
 };
 
 // How the system presents one predefined item (macOS conventions).
-struct PredefinedItemSpec {
+struct PredefinedItemEntry {
     PredefinedItemKind kind;
     // Stored form, with mnemonic marks.
     std::string_view label;
@@ -28,8 +28,8 @@ struct PredefinedItemSpec {
 };
 
 // One entry per kind, in the order of PredefinedItemKind.
-std::span<PredefinedItemSpec const> predefined_item_table();
-PredefinedItemSpec const& predefined_item_spec(PredefinedItemKind);
+std::span<PredefinedItemEntry const> predefined_item_table();
+PredefinedItemEntry const& predefined_item_entry(PredefinedItemKind);
 
 // The item of `kind`; `app_name` completes the labels that name the application. The
 // composed label is trimmed of surrounding white space.

@@ -152,7 +152,7 @@ TEST(Menu, PredefinedItemsNotInTheDefaultTree)
     auto const front = predefined_item(PredefinedItemKind::BringAllToFront, "Orvelant");
     EXPECT_EQ(front.label, "Bring All to Front");
     EXPECT_FALSE(front.shortcut);
-    EXPECT_EQ(predefined_item_spec(PredefinedItemKind::BringAllToFront).macos_action, "arrangeInFront:");
+    EXPECT_EQ(predefined_item_entry(PredefinedItemKind::BringAllToFront).macos_action, "arrangeInFront:");
 }
 
 TEST(Menu, ModifiersAreDistinctMembers)

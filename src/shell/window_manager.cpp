@@ -1,5 +1,7 @@
 #include "shell/window_manager.h"
 
+#include "assets/app_scheme_handler.h"
+#include "assets/window_origin.h"
 #include "config/app_context.h"
 #include "shell/options_from_definition.h"
 #include "shell/placement.h"
@@ -78,6 +80,12 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
     }
 
     auto shell_window = std::make_unique<ShellWindow>(id, options.label, m_delegate);
+    // The context outlives every window: the handler borrows its policy.
+    std::shared_ptr<SecurityPolicy const> policy(std::shared_ptr<void> {}, &m_context.security);
+    shell_window->set_app_scheme_handler(
+        [handler = AppSchemeHandler(m_context.assets, std::move(policy), window_origin_of(web_view_options.url))](SchemeRequest const& request) {
+            return handler.handle(request);
+        });
     auto native_window = m_platform.create_window(id, options, *shell_window);
     if (!native_window)
         return std::unexpected(std::string(window_refused_message));

@@ -1,0 +1,38 @@
+#include "assets/window_origin.h"
+
+#include <gtest/gtest.h>
+
+namespace orvelant {
+
+TEST(WindowOrigin, SchemeHostAndExplicitPort)
+{
+    struct Case {
+        std::string_view url;
+        std::string_view origin;
+    };
+    constexpr Case cases[] = {
+        { "https://app.orvelant.com/", "https://app.orvelant.com" },
+        { "https://app.orvelant.com", "https://app.orvelant.com" },
+        { "https://app.orvelant.com/sales?x=1#top", "https://app.orvelant.com" },
+        { "HTTPS://App.Orvelant.COM/", "https://app.orvelant.com" },
+        { "https://app.orvelant.com:443/", "https://app.orvelant.com" }, // default port dropped
+        { "http://localhost:80/", "http://localhost" },
+        { "https://app.orvelant.com:8443/", "https://app.orvelant.com:8443" },
+        { "http://localhost:3000/", "http://localhost:3000" },
+        { "http://127.0.0.1:0080/", "http://127.0.0.1" },
+        { "http://[::1]:3000/", "http://[::1]:3000" },
+        { "https://user:pw@app.orvelant.com/", "https://app.orvelant.com" },
+        { "shell://localhost/index.html", "shell://localhost" },
+        { "https://app.orvelant.com:/", "https://app.orvelant.com" },
+        { "data:text/html,<p>x</p>", "null" },
+        { "DATA://host/x", "null" },
+        { "about:blank", "null" },
+        { "file:///tmp/page.html", "null" },
+        { "not a url", "null" },
+        { "", "null" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(window_origin_of(c.url), c.origin) << c.url;
+}
+
+}

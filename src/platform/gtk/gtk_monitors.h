@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace orvelant::gtk {
+
+// The default display's monitors, in GDK's order, in physical pixels.
+std::vector<MonitorInfo> list_monitors();
+// The monitor the display marks as primary; the first one when none is marked.
+std::optional<std::size_t> primary_monitor_index();
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/gtk/gobject_ptr.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstdint>
+#include <span>
+
+namespace orvelant::gtk {
+
+// A copy of `width` × `height` RGBA pixels (rows top to bottom, 4 bytes a pixel); nothing
+// when the pixels do not fill that size.
+GObjectPtr<GdkPixbuf> pixbuf_from_rgba(std::span<std::uint8_t const> rgba, std::uint32_t width, std::uint32_t height);
+
+}

@@ -1,0 +1,137 @@
+#include "platform/gtk/gtk_window.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace orvelant::gtk {
+
+namespace {
+
+bool ends_with_dark(std::string_view name)
+{
+    // Theme variants are named "Adwaita-dark" or "Adwaita:dark".
+    if (name.size() < 5)
+        return false;
+    std::string_view tail = name.substr(name.size() - 5);
+    if (tail[0] != '-' && tail[0] != ':')
+        return false;
+    std::string_view dark = "dark";
+    for (std::size_t index = 0; index < dark.size(); ++index) {
+        if (std::tolower(static_cast<unsigned char>(tail[index + 1])) != dark[index])
+            return false;
+    }
+    return true;
+}
+
+SystemTheme current_theme(GtkSettings* settings)
+{
+    gboolean prefer_dark = FALSE;
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
+    GCharPtr owned(name);
+    return prefer_dark || (name && ends_with_dark(name)) ? SystemTheme::Dark : SystemTheme::Light;
+}
+
+}
+
+void GtkNativeWindow::connect_events()
+{
+    GtkWidget* window = m_window.get();
+    m_signals.connect<&GtkNativeWindow::on_configure>(window, "configure-event", this);
+    m_signals.connect<&GtkNativeWindow::on_content_allocated>(m_slot.get(), "size-allocate", this);
+    m_signals.connect<&GtkNativeWindow::on_focus_in>(window, "focus-in-event", this);
+    m_signals.connect<&GtkNativeWindow::on_focus_out>(window, "focus-out-event", this);
+    m_signals.connect<&GtkNativeWindow::on_scale_factor>(G_OBJECT(window), "notify::scale-factor", this);
+    m_signals.connect<&GtkNativeWindow::on_delete>(window, "delete-event", this);
+    m_signals.connect<&GtkNativeWindow::on_destroy>(window, "destroy", this);
+    m_signals.connect<&GtkNativeWindow::on_key_press>(window, "key-press-event", this);
+    m_signals.connect<&GtkNativeWindow::on_realize>(window, "realize", this);
+    GtkSettings* settings = gtk_widget_get_settings(window);
+    m_reported_theme = current_theme(settings);
+    m_signals.connect<&GtkNativeWindow::on_theme_setting>(settings, "notify::gtk-application-prefer-dark-theme", this);
+    m_signals.connect<&GtkNativeWindow::on_theme_setting>(settings, "notify::gtk-theme-name", this);
+}
+
+gboolean GtkNativeWindow::on_configure(GtkWidget*, GdkEventConfigure*)
+{
+    PhysicalPosition position = outer_position();
+    if (m_reported_position != position) {
+        m_reported_position = position;
+        m_sink.on_moved(position);
+    }
+    return FALSE;
+}
+
+// The slot's allocation is the content size; the window's configure event comes before
+// GTK has laid the content out, so its size would be one step behind.
+void GtkNativeWindow::on_content_allocated(GtkWidget*, GdkRectangle*)
+{
+    PhysicalSize size = inner_size();
+    if (m_reported_size != size) {
+        m_reported_size = size;
+        m_sink.on_resized(size);
+    }
+}
+
+gboolean GtkNativeWindow::on_focus_in(GtkWidget*, GdkEventFocus*)
+{
+    m_sink.on_focus_changed(true);
+    return FALSE;
+}
+
+gboolean GtkNativeWindow::on_focus_out(GtkWidget*, GdkEventFocus*)
+{
+    m_sink.on_focus_changed(false);
+    return FALSE;
+}
+
+void GtkNativeWindow::on_scale_factor(GObject*, GParamSpec*)
+{
+    m_sink.on_scale_factor_changed(scale_factor(), inner_size());
+}
+
+void GtkNativeWindow::on_theme_setting(GtkSettings* settings, GParamSpec*)
+{
+    SystemTheme theme = current_theme(settings);
+    if (m_reported_theme != theme) {
+        m_reported_theme = theme;
+        m_sink.on_theme_changed(theme);
+    }
+}
+
+gboolean GtkNativeWindow::on_delete(GtkWidget*, GdkEvent*)
+{
+    // GTK never closes the window itself; whether it goes is the core's decision.
+    m_sink.on_close_requested();
+    return TRUE;
+}
+
+void GtkNativeWindow::on_destroy(GtkWidget*)
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_signals.disconnect_all();
+    m_sink.on_destroyed();
+}
+
+// GTK lets a window's accelerators see a key before the focused widget does; macOS
+// offers it to the page first and only then to the menu's key equivalents. So this
+// handler takes over the window's default order: the focused widget, then accelerators,
+// then the window's own key bindings. The web view answers asynchronously: it takes
+// every key, and dispatches it again once the page has declined it, when it lets the
+// key pass. Letting GTK's default handler run afterwards would hand that key to the web
+// view a second time, which would send it to the page again, round and round.
+gboolean GtkNativeWindow::on_key_press(GtkWidget* widget, GdkEventKey* event)
+{
+    if (!gtk_window_propagate_key_event(native(), event) && !gtk_window_activate_key(native(), event))
+        gtk_bindings_activate_event(G_OBJECT(widget), event);
+    return TRUE;
+}
+
+void GtkNativeWindow::on_realize(GtkWidget* widget)
+{
+    gdk_window_set_functions(gtk_widget_get_window(widget), m_functions);
+}
+
+}

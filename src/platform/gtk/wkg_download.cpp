@@ -1,0 +1,62 @@
+#include "platform/gtk/wkg_download.h"
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_signal.h"
+#include "platform/gtk/wkg_web_view.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace orvelant::gtk {
+
+namespace {
+
+// WebKit refuses to write over an existing destination, but then deletes that file as
+// the remains of its failed download. So the path is taken by creating it here, atomically
+// and only if nothing is there; WebKit may then write over what is ours.
+bool claim(std::filesystem::path const& path)
+{
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    close(descriptor);
+    return true;
+}
+
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name)
+{
+    WkgWebView* view = WkgWebView::from(webkit_download_get_web_view(download));
+    if (!view) {
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    char const* source = request ? webkit_uri_request_get_uri(request) : nullptr;
+    auto destination = view->client().on_download_destination(source ? source : "", suggested_name ? suggested_name : "");
+    if (!destination) {
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(*destination, error);
+    GCharPtr uri(error ? nullptr : g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
+    if (!uri || !claim(absolute)) {
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    webkit_download_set_destination(download, uri.get());
+    return TRUE;
+}
+
+}
+
+void watch_download(WebKitDownload* download)
+{
+    webkit_download_set_allow_overwrite(download, TRUE);
+    // Lives as long as the download itself: no object of ours is captured.
+    signal_connect<&on_decide_destination>(download, "decide-destination");
+}
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace orvelant::gtk {
+
+// Takes a download the engine has just started: its destination is asked of the client
+// of the web view it came from; no destination, or one where a file already exists,
+// cancels it.
+void watch_download(WebKitDownload*);
+
+}

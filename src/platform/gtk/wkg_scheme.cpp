@@ -1,0 +1,83 @@
+#include "platform/gtk/wkg_scheme.h"
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/wkg_web_view.h"
+
+#include <libsoup/soup.h>
+
+namespace orvelant::gtk {
+
+namespace {
+
+HeaderList read_headers(SoupMessageHeaders* headers)
+{
+    HeaderList list;
+    if (!headers)
+        return list;
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    char const* name = nullptr;
+    char const* value = nullptr;
+    while (soup_message_headers_iter_next(&iter, &name, &value))
+        list.emplace_back(name, value);
+    return list;
+}
+
+// The engine hands the body over as an in-memory stream, so reading it here does not
+// wait on anything.
+std::string read_body(GInputStream* stream)
+{
+    std::string body;
+    if (!stream)
+        return body;
+    char buffer[16384];
+    for (;;) {
+        gssize read = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+        if (read <= 0)
+            break;
+        body.append(buffer, static_cast<std::size_t>(read));
+    }
+    return body;
+}
+
+void finish(WebKitURISchemeRequest* request, SchemeResponse response)
+{
+    gsize size = response.body.size();
+    auto* bytes = new std::string(std::move(response.body));
+    GUniquePtr<GBytes, g_bytes_unref> data(g_bytes_new_with_free_func(
+        bytes->data(), size, [](gpointer owned) { delete static_cast<std::string*>(owned); }, bytes));
+    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(data.get()));
+    auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_status(answer.get(), response.status, nullptr);
+    // Every header goes into the map, Content-Type included: given through
+    // set_content_type instead, the page would read it as null.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (auto const& [name, value] : response.headers)
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
+}
+
+void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
+{
+    WkgWebView* view = WkgWebView::from(webkit_uri_scheme_request_get_web_view(request));
+    if (!view) {
+        GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the web view is gone"));
+        webkit_uri_scheme_request_finish_error(request, error.get());
+        return;
+    }
+    auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+    char const* method = webkit_uri_scheme_request_get_http_method(request);
+    SchemeRequest incoming {
+        .method = method ? method : "GET",
+        .url = webkit_uri_scheme_request_get_uri(request),
+        .headers = read_headers(webkit_uri_scheme_request_get_http_headers(request)),
+        .body = read_body(body.get()),
+    };
+    finish(request, view->client().on_scheme_request(webkit_uri_scheme_request_get_scheme(request), incoming));
+}
+
+}

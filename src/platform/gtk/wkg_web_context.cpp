@@ -1,0 +1,65 @@
+#include "platform/gtk/wkg_web_context.h"
+
+#include "platform/gtk/wkg_download.h"
+#include "platform/gtk/wkg_scheme.h"
+
+namespace orvelant::gtk {
+
+namespace {
+
+GObjectPtr<WebKitWebsiteDataManager> make_data_manager(WebsiteDataStore const& store)
+{
+    if (!store.persistent)
+        return GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
+    std::string data = store.directory.string();
+    std::string cache = (store.directory / "cache").string();
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    // WebKitGTK keeps cookies in memory unless told where to store them.
+    std::string cookies = (store.directory / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
+        cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return manager;
+}
+
+}
+
+WkgWebContext::WkgWebContext(WebsiteDataStore const& store)
+{
+    auto manager = make_data_manager(store);
+    m_context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    m_signals.connect<&WkgWebContext::on_download_started>(m_context.get(), "download-started", this);
+}
+
+void WkgWebContext::add_scheme(std::string const& scheme)
+{
+    if (!m_schemes.insert(scheme).second)
+        return;
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context.get());
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    // The handler finds its client through the requesting web view, so it holds no
+    // pointer that could outlive this object.
+    webkit_web_context_register_uri_scheme(m_context.get(), scheme.c_str(), &handle_scheme_request, nullptr, nullptr);
+}
+
+void WkgWebContext::allow_automation()
+{
+    webkit_web_context_set_automation_allowed(m_context.get(), TRUE);
+}
+
+void WkgWebContext::on_download_started(WebKitWebContext*, WebKitDownload* download)
+{
+    watch_download(download);
+}
+
+WkgWebContext& WkgWebContextRegistry::context_for(WebViewOptions const& options)
+{
+    Key key { options.data_directory, options.data_store.persistent, options.data_store.directory };
+    auto& context = m_contexts[key];
+    if (!context)
+        context = std::make_unique<WkgWebContext>(options.data_store);
+    return *context;
+}
+
+}

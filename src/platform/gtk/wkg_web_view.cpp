@@ -1,0 +1,164 @@
+#include "platform/gtk/wkg_web_view.h"
+
+#include "platform/gtk/wkg_settings.h"
+#include "platform/gtk/wkg_web_context.h"
+#include "shell/web_view_options.h"
+
+#include <array>
+
+namespace orvelant::gtk {
+
+namespace {
+
+// Engine web view → our object; cleared when the object goes, so context-wide handlers
+// (schemes, downloads) never reach a destroyed client.
+constexpr char web_view_key[] = "orvelant-web-view";
+
+GdkRGBA to_gdk(std::array<std::uint8_t, 4> const& rgba)
+{
+    return { rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0 };
+}
+
+char const* to_engine(EditingCommand command)
+{
+    switch (command) {
+    case EditingCommand::Undo:
+        return WEBKIT_EDITING_COMMAND_UNDO;
+    case EditingCommand::Redo:
+        return WEBKIT_EDITING_COMMAND_REDO;
+    case EditingCommand::Cut:
+        return WEBKIT_EDITING_COMMAND_CUT;
+    case EditingCommand::Copy:
+        return WEBKIT_EDITING_COMMAND_COPY;
+    case EditingCommand::Paste:
+        return WEBKIT_EDITING_COMMAND_PASTE;
+    case EditingCommand::SelectAll:
+        return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+    }
+    return nullptr;
+}
+
+}
+
+std::expected<std::unique_ptr<WkgWebView>, std::string> WkgWebView::create(
+    GtkContainer* slot, WkgWebContext& context, WebViewOptions const& options, WebViewClient& client)
+{
+    for (auto const& scheme : options.custom_schemes)
+        context.add_scheme(scheme);
+    if (options.automation)
+        context.allow_automation();
+
+    auto settings = make_settings(options);
+    auto content = make_user_content(options);
+    auto view = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+        context.native(), "settings", settings.get(), "user-content-manager", content.get(), nullptr)));
+
+    std::unique_ptr<WkgWebView> self(new WkgWebView(view, context, options, client));
+    self->connect_signals(options);
+    if (options.script_message_handler
+        && !webkit_user_content_manager_register_script_message_handler(
+            content.get(), options.script_message_handler->c_str()))
+        return std::unexpected("the script message handler " + *options.script_message_handler + " is already registered");
+
+    if (options.background_colour) {
+        GdkRGBA colour = to_gdk(*options.background_colour);
+        webkit_web_view_set_background_color(view.get(), &colour);
+    }
+    gtk_container_add(slot, GTK_WIDGET(view.get()));
+    gtk_widget_show(GTK_WIDGET(view.get()));
+    gtk_widget_grab_focus(GTK_WIDGET(view.get()));
+    if (options.url != "about:blank")
+        webkit_web_view_load_uri(view.get(), options.url.c_str());
+    return self;
+}
+
+WkgWebView::WkgWebView(GObjectPtr<WebKitWebView> view, WkgWebContext& context, WebViewOptions const& options,
+    WebViewClient& client)
+    : m_view(std::move(view))
+    , m_context(context)
+    , m_client(client)
+    , m_tls_errors_ignored_host(options.tls_errors_ignored_host)
+{
+    g_object_set_data(G_OBJECT(m_view.get()), web_view_key, this);
+}
+
+WkgWebView::~WkgWebView()
+{
+    g_object_set_data(G_OBJECT(m_view.get()), web_view_key, nullptr);
+    m_signals.disconnect_all();
+    m_file_drop.reset();
+    // Detaching drops the window's reference; ours goes last, which ends the page.
+    if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(m_view.get())))
+        gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(m_view.get()));
+}
+
+WkgWebView* WkgWebView::from(WebKitWebView* view)
+{
+    if (!view)
+        return nullptr;
+    return static_cast<WkgWebView*>(g_object_get_data(G_OBJECT(view), web_view_key));
+}
+
+void WkgWebView::connect_signals(WebViewOptions const& options)
+{
+    WebKitWebView* view = m_view.get();
+    m_signals.connect<&WkgWebView::on_decide_policy>(view, "decide-policy", this);
+    m_signals.connect<&WkgWebView::on_create>(view, "create", this);
+    m_signals.connect<&WkgWebView::on_load_changed>(view, "load-changed", this);
+    m_signals.connect<&WkgWebView::on_web_process_terminated>(view, "web-process-terminated", this);
+    m_signals.connect<&WkgWebView::on_load_failed_with_tls_errors>(view, "load-failed-with-tls-errors", this);
+    m_signals.connect<&WkgWebView::on_run_file_chooser>(view, "run-file-chooser", this);
+    m_signals.connect<&WkgWebView::on_permission_request>(view, "permission-request", this);
+    m_signals.connect<&WkgWebView::on_script_dialog>(view, "script-dialog", this);
+    if (options.script_message_handler) {
+        // Connected before the name is registered, so no early message is missed.
+        std::string signal = "script-message-received::" + *options.script_message_handler;
+        m_signals.connect<&WkgWebView::on_script_message>(
+            webkit_web_view_get_user_content_manager(view), signal.c_str(), this);
+    }
+    if (options.drag_drop_enabled)
+        m_file_drop = std::make_unique<WkgFileDrop>(GTK_WIDGET(view), m_client);
+}
+
+void WkgWebView::load_url(std::string const& url)
+{
+    webkit_web_view_load_uri(m_view.get(), url.c_str());
+}
+
+void WkgWebView::evaluate_script(std::string const& script)
+{
+    webkit_web_view_evaluate_javascript(m_view.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
+        nullptr, nullptr, nullptr, nullptr);
+}
+
+void WkgWebView::reload()
+{
+    webkit_web_view_reload(m_view.get());
+}
+
+std::string WkgWebView::url() const
+{
+    char const* uri = webkit_web_view_get_uri(m_view.get());
+    return uri ? uri : "";
+}
+
+void WkgWebView::editing_command(EditingCommand command)
+{
+    if (char const* name = to_engine(command))
+        webkit_web_view_execute_editing_command(m_view.get(), name);
+}
+
+void WkgWebView::focus()
+{
+    gtk_widget_grab_focus(GTK_WIDGET(m_view.get()));
+}
+
+void WkgWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result)
+{
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    // A string travels as itself; anything else as its JSON text.
+    GCharPtr body(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
+    m_client.on_script_message(body ? body.get() : "", url());
+}
+
+}

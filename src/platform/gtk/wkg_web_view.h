@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_signal.h"
+#include "platform/gtk/wkg_file_drop.h"
+#include "platform/native_web_view.h"
+#include "platform/web_view_client.h"
+
+#include <webkit2/webkit2.h>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvelant {
+struct WebViewOptions;
+}
+
+namespace orvelant::gtk {
+
+class WkgWebContext;
+
+// A WebKitWebView inside a window's content slot. Engine signals become calls on the
+// WebViewClient; the client's answers become the engine's decisions.
+class WkgWebView final : public NativeWebView {
+public:
+    static std::expected<std::unique_ptr<WkgWebView>, std::string> create(
+        GtkContainer* slot, WkgWebContext&, WebViewOptions const&, WebViewClient&);
+    ~WkgWebView() override;
+
+    // The object behind an engine web view, if it is one of ours and still alive.
+    static WkgWebView* from(WebKitWebView*);
+
+    WebViewClient& client() const { return m_client; }
+    WebKitWebView* native() const { return m_view.get(); }
+
+    void load_url(std::string const& url) override;
+    void evaluate_script(std::string const& script) override;
+    void reload() override;
+    std::string url() const override;
+    void editing_command(EditingCommand) override;
+    void focus() override;
+
+private:
+    WkgWebView(GObjectPtr<WebKitWebView>, WkgWebContext&, WebViewOptions const&, WebViewClient&);
+    void connect_signals(WebViewOptions const&);
+
+    // Navigation and page lifecycle (wkg_web_view_policy.cpp).
+    gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType);
+    GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*);
+    void on_load_changed(WebKitWebView*, WebKitLoadEvent);
+    void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
+    gboolean on_load_failed_with_tls_errors(WebKitWebView*, gchar* failing_uri, GTlsCertificate*, GTlsCertificateFlags);
+
+    // Requests for the user (wkg_web_view_ui.cpp).
+    gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest*);
+    gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*);
+    gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog*);
+
+    void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*);
+
+    GObjectPtr<WebKitWebView> m_view;
+    WkgWebContext& m_context;
+    WebViewClient& m_client;
+    std::optional<std::string> m_tls_errors_ignored_host;
+    std::unique_ptr<WkgFileDrop> m_file_drop;
+    SignalConnections m_signals;
+};
+
+}

@@ -1,0 +1,106 @@
+#include "e2e_harness.h"
+
+#include "platform/gtk/gtk_signal.h"
+#include "platform/gtk/wkg_web_view.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvelant::e2e {
+namespace {
+
+// Watches the engine's downloads of a web view's context until they end.
+class DownloadWatcher {
+public:
+    explicit DownloadWatcher(NativeWebView& view)
+    {
+        WebKitWebView* engine_view = dynamic_cast<gtk::WkgWebView&>(view).native();
+        m_signals.connect<&DownloadWatcher::on_started>(webkit_web_view_get_context(engine_view), "download-started", this);
+    }
+
+    bool wait_until_finished() { return run_until([this] { return finished; }); }
+
+    bool finished { false };
+    bool failed { false };
+
+private:
+    void on_started(WebKitWebContext*, WebKitDownload* download)
+    {
+        m_signals.connect<&DownloadWatcher::on_failed>(download, "failed", this);
+        m_signals.connect<&DownloadWatcher::on_finished>(download, "finished", this);
+    }
+    void on_failed(WebKitDownload*, GError*) { failed = true; }
+    void on_finished(WebKitDownload*) { finished = true; }
+
+    gtk::SignalConnections m_signals;
+};
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvelant-e2e-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+class Downloads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path.empty());
+        server.serve("/report.bin", "application/octet-stream", "report payload");
+        shared.client.download_requests.clear();
+        shared.client.navigation_responses.clear();
+    }
+
+    SharedWebView& shared = shared_web_view();
+    LoopbackServer server { LoopbackServer::Scheme::Http };
+    TemporaryFolder folder;
+};
+
+TEST_F(Downloads, ALandsAtThePathTheClientChose)
+{
+    DownloadWatcher watcher(*shared.view);
+    shared.client.download_destination = folder.path / "chosen name.bin";
+    std::string url = server.url("/report.bin");
+    shared.view->load_url(url);
+    ASSERT_TRUE(watcher.wait_until_finished());
+
+    EXPECT_FALSE(watcher.failed);
+    EXPECT_EQ(read_file(folder.path / "chosen name.bin"), "report payload");
+    ASSERT_EQ(shared.client.download_requests.size(), 1u);
+    EXPECT_EQ(shared.client.download_requests[0], (std::pair<std::string, std::string> { url, "report.bin" }));
+    // The engine could not show the type, so the response was offered to the client.
+    EXPECT_EQ(shared.client.navigation_responses, (std::vector<std::pair<std::string, bool>> { { url, false } }));
+}
+
+TEST_F(Downloads, NeverOverwriteAnExistingFile)
+{
+    std::ofstream(folder.path / "existing.bin") << "keep me";
+    DownloadWatcher watcher(*shared.view);
+    shared.client.download_destination = folder.path / "existing.bin";
+    shared.view->load_url(server.url("/report.bin"));
+    ASSERT_TRUE(watcher.wait_until_finished());
+
+    EXPECT_TRUE(watcher.failed);
+    EXPECT_EQ(read_file(folder.path / "existing.bin"), "keep me");
+}
+
+TEST_F(Downloads, AreCancelledWhenTheClientGivesNoPath)
+{
+    DownloadWatcher watcher(*shared.view);
+    shared.client.download_destination = std::nullopt;
+    shared.view->load_url(server.url("/report.bin"));
+    ASSERT_TRUE(watcher.wait_until_finished());
+
+    EXPECT_TRUE(watcher.failed);
+    EXPECT_EQ(shared.client.download_requests.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+}
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/platform.h"
+
+#include <libsoup/soup.h>
+#include <nlohmann/json.hpp>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the real-engine tests share: the one GTK platform of the process, a way to drive
+// its loop until something has happened, and fakes that play the core.
+namespace orvelant::e2e {
+
+using namespace std::chrono_literals;
+
+Platform& platform();
+
+// Runs the GTK loop until `done` holds or `timeout` has passed; returns `done()`.
+bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = 30s);
+
+std::filesystem::path fixture_path(std::string const& name);
+std::string read_file(std::filesystem::path const&);
+
+// The standard output of a shell command.
+std::string run_command(std::string const& command);
+
+// Processes started by this one whose name begins with `name`.
+std::vector<pid_t> child_processes(std::string const& name);
+
+class RecordingWindowSink final : public WindowEventSink {
+public:
+    void on_resized(PhysicalSize size) override { sizes.push_back(size); }
+    void on_moved(PhysicalPosition position) override { positions.push_back(position); }
+    void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
+    void on_scale_factor_changed(double scale, PhysicalSize) override { scale_factors.push_back(scale); }
+    void on_theme_changed(SystemTheme theme) override { themes.push_back(theme); }
+    void on_close_requested() override { ++close_requests; }
+    void on_destroyed() override { ++destroyed; }
+
+    std::vector<PhysicalSize> sizes;
+    std::vector<PhysicalPosition> positions;
+    std::vector<bool> focus_changes;
+    std::vector<double> scale_factors;
+    std::vector<SystemTheme> themes;
+    int close_requests { 0 };
+    int destroyed { 0 };
+};
+
+struct ScriptMessage {
+    nlohmann::json body;
+    std::string page_url;
+};
+
+// Plays the core for a web view: serves pages from the fixtures under the custom scheme,
+// records every request and answers the way the shell does unless a test says otherwise.
+class FakeWebViewClient final : public WebViewClient {
+public:
+    SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) override;
+    void on_script_message(std::string const& body, std::string const& page_url) override;
+    NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
+    NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
+    std::optional<std::filesystem::path> on_download_destination(
+        std::string const& source_url, std::string const& suggested_name) override;
+    bool on_new_window_request(std::string const& url) override;
+    void on_page_load(PageLoadEvent, std::string const& url) override;
+    void on_web_process_terminated() override { ++web_process_terminations; }
+    FileChooserRequest on_file_chooser(FileChooserRequest const& asked) override { return asked; }
+    PermissionDecision on_media_capture_request(std::string const&, MediaCapture) override { return PermissionDecision::Grant; }
+    ScriptDialogAnswer on_script_dialog(ScriptDialogKind kind) override;
+    bool on_file_drop(FileDropEvent const&) override { return true; }
+
+    // The first message of `type` from index `from` on, once it has arrived.
+    std::optional<ScriptMessage> wait_for_message(std::string const& type, std::size_t from = 0);
+
+    // Custom-scheme answers by path; anything else is a fixture file.
+    std::map<std::string, std::function<SchemeResponse(SchemeRequest const&)>> scheme_routes;
+    std::vector<std::pair<std::string, SchemeRequest>> scheme_requests;
+    std::vector<ScriptMessage> messages;
+    std::vector<std::string> navigation_actions;
+    std::vector<std::pair<std::string, bool>> navigation_responses;
+    std::optional<std::filesystem::path> download_destination;
+    std::vector<std::pair<std::string, std::string>> download_requests;
+    std::vector<std::string> new_window_requests;
+    std::vector<std::pair<PageLoadEvent, std::string>> page_loads;
+    std::vector<ScriptDialogKind> script_dialogs;
+    int web_process_terminations { 0 };
+};
+
+// A local HTTP or HTTPS server on 127.0.0.1 running on the GTK loop; HTTPS uses the
+// self-signed loopback certificate of the fixtures.
+class LoopbackServer {
+public:
+    enum class Scheme { Http, Https };
+    explicit LoopbackServer(Scheme);
+
+    std::string url(std::string const& path) const;
+    void serve(std::string const& path, std::string content_type, std::string body);
+
+private:
+    struct Resource {
+        std::string content_type;
+        std::string body;
+    };
+    static void handle(SoupServer*, SoupServerMessage*, char const* path, GHashTable*, gpointer self);
+
+    gtk::GObjectPtr<SoupServer> m_server;
+    std::string m_base;
+    std::map<std::string, Resource> m_resources;
+};
+
+// One window with one web view, reused by the web-view tests: custom schemes "shell" and
+// "ipc", the "ipc" message handler, an initialization script that records its run and
+// reports every new document, and TLS relaxed for 127.0.0.1.
+struct SharedWebView {
+    RecordingWindowSink window_sink;
+    FakeWebViewClient client;
+    LoopbackServer https { LoopbackServer::Scheme::Https };
+    std::unique_ptr<NativeWindow> window;
+    std::unique_ptr<NativeWebView> view;
+
+    // Loads `url` and waits for its document's report; false on timeout.
+    bool load(std::string const& url);
+};
+
+SharedWebView& shared_web_view();
+
+}

@@ -1,0 +1,146 @@
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+
+namespace orvelant::e2e {
+namespace {
+
+using nlohmann::json;
+
+TEST(WkgWebView, InitializationScriptsRunBeforePageScriptsOnEveryLoad)
+{
+    SharedWebView& shared = shared_web_view();
+    std::size_t from = shared.client.messages.size();
+    ASSERT_TRUE(shared.load("shell://localhost/order.html"));
+    auto order = shared.client.wait_for_message("order", from);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->body["order"], json::array({ "init", "page" }));
+    // Script messages say which page posted them: the web view's current URL.
+    EXPECT_EQ(order->page_url, "shell://localhost/order.html");
+
+    from = shared.client.messages.size();
+    shared.view->reload();
+    auto reloaded = shared.client.wait_for_message("order", from);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->body["order"], json::array({ "init", "page" }));
+}
+
+TEST(WkgWebView, ScriptDialogsAreDismissedWithoutShowingAnything)
+{
+    SharedWebView& shared = shared_web_view();
+    std::size_t from = shared.client.messages.size();
+    shared.client.script_dialogs.clear();
+    ASSERT_TRUE(shared.load("shell://localhost/dialogs.html"));
+    auto answers = shared.client.wait_for_message("dialogs", from);
+    ASSERT_TRUE(answers);
+    EXPECT_EQ(answers->body["alert"], "undefined");
+    EXPECT_EQ(answers->body["confirm"], false);
+    EXPECT_TRUE(answers->body["prompt"].is_null());
+    EXPECT_EQ(shared.client.script_dialogs,
+        (std::vector<ScriptDialogKind> { ScriptDialogKind::Alert, ScriptDialogKind::Confirm, ScriptDialogKind::Prompt }));
+}
+
+std::size_t toplevel_count()
+{
+    GList* toplevels = gtk_window_list_toplevels();
+    std::size_t count = g_list_length(toplevels);
+    g_list_free(toplevels);
+    return count;
+}
+
+TEST(WkgWebView, NewWindowRequestsAskTheClientAndOpenNothing)
+{
+    SharedWebView& shared = shared_web_view();
+    ASSERT_TRUE(shared.load("shell://localhost/popup.html"));
+    std::size_t windows = toplevel_count();
+    shared.client.new_window_requests.clear();
+
+    std::size_t from = shared.client.messages.size();
+    shared.view->evaluate_script("openPopup()");
+    auto opened = shared.client.wait_for_message("open", from);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->body["isNull"], true);
+    EXPECT_EQ(shared.client.new_window_requests, std::vector<std::string> { "https://popup.invalid/opened" });
+
+    shared.view->evaluate_script("document.getElementById('blank').click()");
+    ASSERT_TRUE(run_until([&] { return shared.client.new_window_requests.size() == 2; }));
+    EXPECT_EQ(shared.client.new_window_requests[1], "https://blank.invalid/target");
+
+    EXPECT_EQ(shared.view->url(), "shell://localhost/popup.html");
+    EXPECT_EQ(toplevel_count(), windows);
+}
+
+TEST(WkgWebView, SchemeFetchFromAnHttpsPageCarriesHeadersBothWays)
+{
+    SharedWebView& shared = shared_web_view();
+    shared.https.serve("/fetch.html", "text/html", read_file(fixture_path("fetch.html")));
+    std::string page = shared.https.url("/fetch.html");
+    std::string origin = shared.https.url("");
+    shared.client.scheme_routes["/echo"] = [origin](SchemeRequest const& request) {
+        return SchemeResponse {
+            200,
+            {
+                { "Content-Type", "application/json" },
+                { "Access-Control-Allow-Origin", origin },
+                { "Access-Control-Expose-Headers", "Shell-Response" },
+                { "Shell-Response", "ok" },
+            },
+            json { { "echo", request.body } }.dump(),
+        };
+    };
+    shared.client.scheme_requests.clear();
+
+    std::size_t from = shared.client.messages.size();
+    shared.view->load_url(page);
+    auto fetched = shared.client.wait_for_message("fetch", from);
+    ASSERT_TRUE(fetched);
+    EXPECT_FALSE(fetched->body.contains("error")) << fetched->body.dump();
+    EXPECT_EQ(fetched->page_url, page);
+    EXPECT_EQ(fetched->body["status"], 200);
+    EXPECT_EQ(fetched->body["contentType"], "application/json");
+    EXPECT_EQ(fetched->body["shellResponse"], "ok");
+    EXPECT_EQ(fetched->body["body"], R"({"echo":"ping"})");
+
+    ASSERT_EQ(shared.client.scheme_requests.size(), 1u);
+    auto const& [scheme, request] = shared.client.scheme_requests[0];
+    EXPECT_EQ(scheme, "shell");
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.url, "shell://localhost/echo");
+    EXPECT_EQ(request.body, "ping");
+    auto header = [&](std::string const& name) -> std::string {
+        for (auto const& [key, value] : request.headers) {
+            if (g_ascii_strcasecmp(key.c_str(), name.c_str()) == 0)
+                return value;
+        }
+        return "(absent)";
+    };
+    EXPECT_EQ(header("X-Probe"), "probe-value");
+    EXPECT_EQ(header("Origin"), origin);
+    shared.client.scheme_routes.erase("/echo");
+}
+
+TEST(WkgWebView, AKilledWebProcessIsReportedAndAReloadRestoresThePage)
+{
+    SharedWebView& shared = shared_web_view();
+    ASSERT_TRUE(shared.load("shell://localhost/order.html"));
+    int terminations = shared.client.web_process_terminations;
+
+    auto processes = child_processes("WebKitWebProcess");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t process : processes)
+        kill(process, SIGKILL);
+    ASSERT_TRUE(run_until([&] { return shared.client.web_process_terminations > terminations; }));
+
+    std::size_t from = shared.client.messages.size();
+    shared.view->reload();
+    auto restored = shared.client.wait_for_message("order", from);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->page_url, "shell://localhost/order.html");
+    EXPECT_EQ(restored->body["order"], json::array({ "init", "page" }));
+}
+
+}
+}

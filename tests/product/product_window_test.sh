@@ -26,12 +26,12 @@ start() {
     [ -n "$window" ] || { fail "no window titled Orvelant"; kill $pid; return 1; }
 }
 
-# Waits for the program to end; prints its status.
+# Waits for the program to end; sets `status`.
 finish() {
     for _ in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo timeout; return; fi
+    if kill -0 $pid 2>/dev/null; then kill -9 $pid; status=timeout; return; fi
     wait $pid
-    echo $?
+    status=$?
 }
 
 press() {
@@ -54,14 +54,14 @@ y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 [ "$x" = 320 ] || fail "x $x, expected 320"
 [ "$y" = $(((1080 - height) / 2)) ] || [ "$y" = 140 ] || fail "y $y, expected centred"
 press ctrl+w
-status=$(finish)
+finish
 [ "$status" = 0 ] || fail "Ctrl+W ended with $status, expected 0"
-[ ! -s "$home/stderr" ] || { grep -q . "$home/stderr" && echo "stderr after Ctrl+W:" && cat "$home/stderr"; }
+[ ! -s "$home/stderr" ] || { echo "stderr after Ctrl+W:"; cat "$home/stderr"; }
 
 # 2. Quit.
 start || exit 1
 press ctrl+q
-status=$(finish)
+finish
 [ "$status" = 0 ] || fail "Ctrl+Q ended with $status, expected 0"
 
 checks=2

@@ -94,6 +94,12 @@ Platform& platform()
     return environment->platform();
 }
 
+RecordingMenuSink& menu_sink()
+{
+    static RecordingMenuSink sink;
+    return sink;
+}
+
 SharedWebView& shared_web_view()
 {
     return environment->shared();

@@ -55,6 +55,19 @@ public:
     int destroyed { 0 };
 };
 
+// Menu activations. The platform keeps the sink of the last installed menu for the rest
+// of the process, so every test installs with this one.
+class RecordingMenuSink final : public MenuActivationSink {
+public:
+    void on_menu_item(PredefinedItemKind kind, std::optional<WindowId> window) override
+    {
+        activations.emplace_back(kind, window);
+    }
+    std::vector<std::pair<PredefinedItemKind, std::optional<WindowId>>> activations;
+};
+
+RecordingMenuSink& menu_sink();
+
 struct ScriptMessage {
     nlohmann::json body;
     std::string page_url;
@@ -74,7 +87,11 @@ public:
     void on_page_load(PageLoadEvent, std::string const& url) override;
     void on_web_process_terminated() override { ++web_process_terminations; }
     FileChooserRequest on_file_chooser(FileChooserRequest const& asked) override { return asked; }
-    PermissionDecision on_media_capture_request(std::string const&, MediaCapture) override { return PermissionDecision::Grant; }
+    PermissionDecision on_media_capture_request(std::string const& origin, MediaCapture kind) override
+    {
+        media_requests.emplace_back(origin, kind);
+        return media_decision;
+    }
     ScriptDialogAnswer on_script_dialog(ScriptDialogKind kind) override;
     bool on_file_drop(FileDropEvent const&) override { return true; }
 
@@ -92,6 +109,8 @@ public:
     std::vector<std::string> new_window_requests;
     std::vector<std::pair<PageLoadEvent, std::string>> page_loads;
     std::vector<ScriptDialogKind> script_dialogs;
+    PermissionDecision media_decision { PermissionDecision::Grant };
+    std::vector<std::pair<std::string, MediaCapture>> media_requests;
     int web_process_terminations { 0 };
 };
 

@@ -9,15 +9,6 @@
 namespace orvelant::e2e {
 namespace {
 
-class RecordingMenuSink final : public MenuActivationSink {
-public:
-    void on_menu_item(PredefinedItemKind kind, std::optional<WindowId> window) override
-    {
-        activations.emplace_back(kind, window);
-    }
-    std::vector<std::pair<PredefinedItemKind, std::optional<WindowId>>> activations;
-};
-
 MenuItem item(PredefinedItemKind kind, std::string label, std::optional<Shortcut> shortcut = std::nullopt)
 {
     return { .kind = kind, .label = std::move(label), .shortcut = std::move(shortcut) };
@@ -94,7 +85,7 @@ TEST(GtkMenu, RendersTheMenuInEveryWindowWithGtkShortcuts)
     auto existing = platform().create_window(21, options, first_sink);
     ASSERT_TRUE(existing);
 
-    RecordingMenuSink menu_sink;
+    RecordingMenuSink& menu_sink = e2e::menu_sink();
     ASSERT_TRUE(platform().install_menu(test_menu(), menu_sink));
     auto later = platform().create_window(22, options, second_sink);
     ASSERT_TRUE(later);

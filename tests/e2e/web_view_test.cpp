@@ -1,5 +1,7 @@
 #include "e2e_harness.h"
 
+#include "platform/gtk/wkg_web_view.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -140,6 +142,33 @@ TEST(WkgWebView, AKilledWebProcessIsReportedAndAReloadRestoresThePage)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->page_url, "shell://localhost/order.html");
     EXPECT_EQ(restored->body["order"], json::array({ "init", "page" }));
+}
+
+TEST(WkgWebView, CameraAndMicrophoneRequestsAreAnsweredByTheClientWithThePageOrigin)
+{
+    SharedWebView& shared = shared_web_view();
+    // Devices that exist only for tests; the product never turns them on.
+    WebKitSettings* settings = webkit_web_view_get_settings(dynamic_cast<gtk::WkgWebView&>(*shared.view).native());
+    webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    shared.https.serve("/media.html", "text/html", read_file(fixture_path("media.html")));
+    std::string page = shared.https.url("/media.html");
+    shared.client.media_requests.clear();
+
+    for (PermissionDecision decision : { PermissionDecision::Grant, PermissionDecision::Deny }) {
+        shared.client.media_decision = decision;
+        std::size_t from = shared.client.messages.size();
+        shared.view->load_url(page);
+        auto answer = shared.client.wait_for_message("media", from);
+        ASSERT_TRUE(answer);
+        if (decision == PermissionDecision::Grant)
+            EXPECT_EQ(answer->body["granted"], true) << answer->body.dump();
+        else
+            EXPECT_EQ(answer->body["error"], "NotAllowedError") << answer->body.dump();
+    }
+    ASSERT_FALSE(shared.client.media_requests.empty());
+    EXPECT_EQ(shared.client.media_requests[0],
+        (std::pair<std::string, MediaCapture> { shared.https.url(""), MediaCapture::AudioVideo }));
+    webkit_settings_set_enable_mock_capture_devices(settings, FALSE);
 }
 
 }

@@ -83,6 +83,29 @@ TEST(GtkWindow, RefusesTheNativeCloseAndReportsDestructionOnce)
     EXPECT_EQ(sink.destroyed, 1);
 }
 
+TEST(GtkWindow, MovesToAPhysicalPositionAndReportsIt)
+{
+    RecordingWindowSink sink;
+    WindowOptions options;
+    options.title = "Orvelant move probe";
+    options.position = LogicalPosition { 10, 10 };
+    auto created = platform().create_window(3, options, sink);
+    ASSERT_TRUE(created) << created.error();
+    NativeWindow& window = **created;
+    ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(gtk_window_of(window).native())); }));
+
+    auto scale = static_cast<std::int32_t>(window.scale_factor());
+    PhysicalPosition target { 120 * scale, 90 * scale };
+    window.set_outer_position(target);
+    ASSERT_TRUE(run_until([&] { return !sink.positions.empty() && sink.positions.back() == target; }));
+    EXPECT_EQ(window.outer_position(), target);
+    gdk_display_sync(gdk_display_get_default());
+    std::string x_info = run_command("xwininfo -name 'Orvelant move probe'");
+    EXPECT_EQ(xwininfo_field(x_info, "Absolute upper-left X"), target.x) << x_info;
+    EXPECT_EQ(xwininfo_field(x_info, "Absolute upper-left Y"), target.y) << x_info;
+    window.destroy();
+}
+
 TEST(GtkPlatform, MonitorsCoverTheScreenInPhysicalPixels)
 {
     auto monitors = platform().monitors();

@@ -93,7 +93,11 @@ public:
         return media_decision;
     }
     ScriptDialogAnswer on_script_dialog(ScriptDialogKind kind) override;
-    bool on_file_drop(FileDropEvent const&) override { return true; }
+    bool on_file_drop(FileDropEvent const& event) override
+    {
+        file_drops.push_back(event);
+        return true;
+    }
 
     // The first message of `type` from index `from` on, once it has arrived.
     std::optional<ScriptMessage> wait_for_message(std::string const& type, std::size_t from = 0);
@@ -109,6 +113,7 @@ public:
     std::vector<std::string> new_window_requests;
     std::vector<std::pair<PageLoadEvent, std::string>> page_loads;
     std::vector<ScriptDialogKind> script_dialogs;
+    std::vector<FileDropEvent> file_drops;
     PermissionDecision media_decision { PermissionDecision::Grant };
     std::vector<std::pair<std::string, MediaCapture>> media_requests;
     int web_process_terminations { 0 };

@@ -171,5 +171,49 @@ TEST(WkgWebView, CameraAndMicrophoneRequestsAreAnsweredByTheClientWithThePageOri
     webkit_settings_set_enable_mock_capture_devices(settings, FALSE);
 }
 
+GtkFileChooser* open_file_chooser()
+{
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkFileChooser* found = nullptr;
+    for (GList* item = toplevels; item && !found; item = item->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+            found = GTK_FILE_CHOOSER(item->data);
+    }
+    g_list_free(toplevels);
+    return found;
+}
+
+TEST(WkgWebView, AFileInputOpensAChooserWhoseAnswerReachesThePage)
+{
+    SharedWebView& shared = shared_web_view();
+    ASSERT_TRUE(shared.load("shell://localhost/upload.html"));
+    std::filesystem::path chosen = fixture_path("order.html");
+
+    std::size_t from = shared.client.messages.size();
+    shared.view->evaluate_script("document.getElementById('files').click()");
+    GtkFileChooser* chooser = nullptr;
+    ASSERT_TRUE(run_until([&] { return (chooser = open_file_chooser()) != nullptr; }));
+    EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
+    EXPECT_TRUE(gtk_file_chooser_get_select_multiple(chooser));
+    gtk_file_chooser_select_filename(chooser, chosen.c_str());
+    ASSERT_TRUE(run_until([&] {
+        gtk::GCharPtr selected(gtk_file_chooser_get_filename(chooser));
+        return selected && chosen == selected.get();
+    }));
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    auto accepted = shared.client.wait_for_message("upload", from);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->body["outcome"], "change");
+    EXPECT_EQ(accepted->body["names"], json::array({ "order.html" }));
+
+    from = shared.client.messages.size();
+    shared.view->evaluate_script("document.getElementById('files').click()");
+    ASSERT_TRUE(run_until([&] { return (chooser = open_file_chooser()) != nullptr; }));
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    auto cancelled = shared.client.wait_for_message("upload", from);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->body["outcome"], "cancel");
+}
+
 }
 }

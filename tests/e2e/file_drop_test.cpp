@@ -1,0 +1,121 @@
+#include "e2e_harness.h"
+
+#include "platform/gtk/gtk_signal.h"
+#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/wkg_web_view.h"
+
+#include <gtest/gtest.h>
+
+namespace orvelant::e2e {
+namespace {
+
+using nlohmann::json;
+
+// A window of our own that offers one file for dragging, as a file manager would.
+class FileDragSource {
+public:
+    FileDragSource(std::filesystem::path file, int x, int y)
+        : m_uri(gtk::GCharPtr(g_filename_to_uri(file.c_str(), nullptr, nullptr)).get())
+        , m_window(gtk::GObjectPtr<GtkWidget>::retain(gtk_window_new(GTK_WINDOW_TOPLEVEL)))
+    {
+        GtkWidget* area = gtk_event_box_new();
+        gtk_container_add(GTK_CONTAINER(m_window.get()), area);
+        gtk_window_set_default_size(GTK_WINDOW(m_window.get()), 100, 100);
+        gtk_window_move(GTK_WINDOW(m_window.get()), x, y);
+        GtkTargetEntry target { const_cast<gchar*>("text/uri-list"), 0, 0 };
+        gtk_drag_source_set(area, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+        m_signals.connect<&FileDragSource::on_drag_data_get>(area, "drag-data-get", this);
+        gtk_widget_show_all(m_window.get());
+    }
+    ~FileDragSource()
+    {
+        m_signals.disconnect_all();
+        gtk_widget_destroy(m_window.get());
+    }
+
+    bool mapped() const { return gtk_widget_get_mapped(m_window.get()); }
+
+private:
+    void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint)
+    {
+        gchar* uris[] = { const_cast<gchar*>(m_uri.c_str()), nullptr };
+        gtk_selection_data_set_uris(data, uris);
+    }
+
+    std::string m_uri;
+    gtk::GObjectPtr<GtkWidget> m_window;
+    gtk::SignalConnections m_signals;
+};
+
+// Runs a pointer script on the X server while the loop keeps running: this process is
+// both ends of the drag and has to answer the drag protocol meanwhile.
+bool run_pointer_script(std::string const& arguments)
+{
+    std::string command = "xdotool " + arguments;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr))
+        return false;
+    GPid child = 0;
+    bool spawned = g_spawn_async(nullptr, argv, nullptr,
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &child, nullptr);
+    g_strfreev(argv);
+    if (!spawned)
+        return false;
+    bool exited = false;
+    g_child_watch_add(child, [](GPid pid, gint, gpointer done) {
+        *static_cast<bool*>(done) = true;
+        g_spawn_close_pid(pid);
+    }, &exited);
+    return run_until([&] { return exited; });
+}
+
+TEST(WkgFileDrop, AFileDraggedOntoTheWebViewBecomesEventsForTheClientNotThePage)
+{
+    SharedWebView& shared = shared_web_view();
+    ASSERT_TRUE(shared.load("shell://localhost/drop.html"));
+    std::filesystem::path file = fixture_path("order.html");
+    FileDragSource source(file, 1000, 100);
+    ASSERT_TRUE(run_until([&] { return source.mapped(); }));
+    gdk_display_sync(gdk_display_get_default());
+
+    // Into the web view by its own top-left corner, which sits under the menu bar.
+    GtkWidget* view = GTK_WIDGET(dynamic_cast<gtk::WkgWebView&>(*shared.view).native());
+    int view_x = 0;
+    int view_y = 0;
+    gtk_widget_translate_coordinates(view, gtk_widget_get_toplevel(view), 0, 0, &view_x, &view_y);
+    int window_x = 0;
+    int window_y = 0;
+    gtk_window_get_position(dynamic_cast<gtk::GtkNativeWindow&>(*shared.window).native(), &window_x, &window_y);
+    int target_x = window_x + view_x + 300;
+    int target_y = window_y + view_y + 200;
+
+    shared.client.file_drops.clear();
+    std::string script = "mousemove 1050 150 mousedown 1 sleep 0.1 mousemove 1070 160 sleep 0.1 mousemove 1100 170 "
+                         "sleep 0.1 mousemove "
+        + std::to_string(target_x - 10) + " " + std::to_string(target_y - 10) + " sleep 0.2 mousemove "
+        + std::to_string(target_x) + " " + std::to_string(target_y) + " sleep 0.2 mouseup 1";
+    ASSERT_TRUE(run_pointer_script(script));
+    ASSERT_TRUE(run_until([&] {
+        return !shared.client.file_drops.empty() && shared.client.file_drops.back().phase == FileDropPhase::Drop;
+    }));
+
+    auto const& drops = shared.client.file_drops;
+    EXPECT_EQ(drops.front().phase, FileDropPhase::Enter);
+    EXPECT_EQ(drops.front().paths, std::vector<std::string> { file.string() });
+    for (std::size_t index = 1; index + 1 < drops.size(); ++index)
+        EXPECT_EQ(drops[index].phase, FileDropPhase::Over) << "event " << index;
+    FileDropEvent const& drop = drops.back();
+    EXPECT_EQ(drop.paths, std::vector<std::string> { file.string() });
+    EXPECT_EQ(drop.x, 300);
+    EXPECT_EQ(drop.y, 200);
+
+    std::size_t from = shared.client.messages.size();
+    shared.view->evaluate_script(
+        "window.webkit.messageHandlers.ipc.postMessage({ type: 'drag-events', seen: window.__dragEvents })");
+    auto seen = shared.client.wait_for_message("drag-events", from);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->body["seen"], json::array());
+}
+
+}
+}

@@ -91,12 +91,19 @@ std::expected<EmbeddedTable, std::string> build_table(std::vector<SourceFile> co
         }
         table.files.push_back({ file.key, known->second });
 
-        if (has_extension(file.key, { ".js", ".mjs" }))
-            table.global_hashes.push_back({ CspHashKind::Script, csp_sha256_source(*content) });
+        if (has_extension(file.key, { ".js", ".mjs" })) {
+            auto hash = csp_sha256_source(*content);
+            if (!hash)
+                return std::unexpected(file.key + ": " + hash.error());
+            table.global_hashes.push_back({ CspHashKind::Script, std::move(*hash) });
+        }
         if (has_extension(file.key, { ".html" })) {
             HtmlHashSources html { file.key, {} };
             for (auto const& inline_source : inline_sources(*content)) {
-                HashSource hash { inline_source.kind, csp_sha256_source(inline_source.body) };
+                auto source = csp_sha256_source(inline_source.body);
+                if (!source)
+                    return std::unexpected(file.key + ": " + source.error());
+                HashSource hash { inline_source.kind, std::move(*source) };
                 bool seen = false;
                 for (auto const& earlier : html.hashes)
                     seen = seen || (earlier.kind == hash.kind && earlier.source == hash.source);

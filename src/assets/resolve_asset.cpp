@@ -31,11 +31,16 @@ struct FoundAsset {
 
 std::optional<FoundAsset> find_asset(AssetStore const& store, std::string const& cleaned_path)
 {
-    for (auto const& candidate : { cleaned_path, cleaned_path + ".html", cleaned_path + "/index.html", std::string("index.html") }) {
-        auto key = make_asset_key(candidate);
+    // The suffixes are ASCII and never start the key, so keying the path once equals
+    // keying each candidate.
+    auto const path_key = make_asset_key(cleaned_path);
+    for (std::string_view suffix : { "", ".html", "/index.html" }) {
+        auto key = path_key + std::string(suffix);
         if (auto bytes = store.get(key))
             return FoundAsset { std::move(key), std::move(*bytes) };
     }
+    if (auto bytes = store.get("/index.html"))
+        return FoundAsset { "/index.html", std::move(*bytes) };
     return std::nullopt;
 }
 

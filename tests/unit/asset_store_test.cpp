@@ -116,6 +116,15 @@ TEST(FixtureAssets, HtmlHashesFollowTheGlobalOnes)
     EXPECT_EQ(hashes[3].kind, CspHashKind::Script);
     EXPECT_EQ(hashes[3].source, inline_script);
 
+    // Comments and external scripts contribute nothing; tag names match in any case;
+    // a ">" inside a quoted attribute does not end the tag.
+    auto scanned = store.csp_hashes_for("/scanner.html");
+    ASSERT_EQ(scanned.size(), 4u);
+    EXPECT_EQ(scanned[2].kind, CspHashKind::Script);
+    EXPECT_EQ(scanned[2].source, "'sha256-aro/cEKybzrDMiygnQO5Z8CjtrA69L/VVr4Ct3bIK3g='"); // upper()
+    EXPECT_EQ(scanned[3].kind, CspHashKind::Style);
+    EXPECT_EQ(scanned[3].source, "'sha256-gG2yISYereRMiG2lMXrbiUgi0Ubw9p7QCeWcroOvy9Y='"); // p{}
+
     // The per-file list is matched by exact key only.
     EXPECT_EQ(store.csp_hashes_for("index.html").size(), 2u);
     EXPECT_EQ(store.csp_hashes_for("/guide.html").size(), 2u);
@@ -144,7 +153,8 @@ TEST(AssetStore, BrokenStreamsAreNotFound)
 
 TEST(AssetStore, LargeFilesDecodeAcrossManyBuffers)
 {
-    // The font is the largest file: 7 input buffers' worth, 14 output buffers'.
+    // The font is the largest file: its stream spans several input buffers and its
+    // content many output buffers.
     AssetStore store(product_asset_table());
     auto font = store.get("/fonts/NotoSansGeorgian-Regular.ttf");
     ASSERT_TRUE(font);

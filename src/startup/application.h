@@ -16,6 +16,11 @@
 
 namespace orvelant {
 
+// What the process was started with; collected at start-up, acted on by nothing.
+struct ShellEnvironment {
+    std::vector<std::string> arguments;
+};
+
 enum class RunFailure {
     // Something before the loop failed; the run entry's caller reports it.
     Startup,
@@ -43,6 +48,8 @@ public:
     WindowManager& windows() { return *m_windows; }
     ShellBuilder const& builder() const { return m_builder; }
     Menu const& menu() const { return m_menu; }
+    ShellEnvironment const& environment() const { return m_environment; }
+    void set_environment(ShellEnvironment environment) { m_environment = std::move(environment); }
 
     // Any thread. Requests are queued and handled on a later turn of the loop, never
     // inline.
@@ -84,6 +91,7 @@ private:
     Platform& m_platform;
     RunCallback m_callback;
     Menu m_menu;
+    ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
     std::vector<std::function<void()>> m_exit_releases;
     std::optional<int> m_exit_code;

@@ -37,13 +37,13 @@ std::string platform_thread_name(std::string_view name)
     return std::string(name.substr(0, 15));
 }
 
-std::expected<AppContext, ContextThreadError> build_context_on_thread(ContextSource source, AssetTable assets)
+std::expected<AppContext, ContextThreadError> build_context_on_thread(ContextSource source, AssetTable assets, std::size_t stack_size)
 {
     ThreadWork work { std::move(source), std::move(assets), std::nullopt };
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    int status = pthread_attr_setstacksize(&attributes, context_thread_stack_size);
+    int status = pthread_attr_setstacksize(&attributes, stack_size);
     pthread_t thread {};
     if (status == 0)
         status = pthread_create(&thread, &attributes, run_build_context, &work);

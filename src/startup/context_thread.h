@@ -27,7 +27,9 @@ struct ContextThreadError {
 // Builds the context on its own named thread with an 8 MiB stack and joins it. A value
 // that fails to parse is reported by the thread itself on standard error, as a fatal
 // error of that thread, before this returns BuildFailed.
-std::expected<AppContext, ContextThreadError> build_context_on_thread(ContextSource source, AssetTable assets);
+// `stack_size` is there for tests that make the system refuse the thread.
+std::expected<AppContext, ContextThreadError> build_context_on_thread(
+    ContextSource source, AssetTable assets, std::size_t stack_size = context_thread_stack_size);
 
 // The thread name the platform accepts: Linux takes at most 15 bytes.
 std::string platform_thread_name(std::string_view name);

@@ -15,7 +15,7 @@ int run_app(StartupInputs inputs)
         fatal_exit("failed to get random bytes: " + builder.error());
     builder->set_setup_hook([](Application&) -> std::expected<void, std::string> { return {}; });
 
-    auto context = build_context_on_thread(std::move(inputs.source), std::move(inputs.assets));
+    auto context = build_context_on_thread(std::move(inputs.source), std::move(inputs.assets), inputs.context_stack_size);
     if (!context) {
         if (context.error().kind == ContextThreadFailure::SpawnFailed)
             fatal_exit("unable to create thread with 8MiB stack: " + context.error().description);
@@ -27,6 +27,7 @@ int run_app(StartupInputs inputs)
         fatal_exit("error while running application: no platform backend");
     auto status = [&] {
         Application application(std::move(*builder), std::move(*context), *platform, std::move(inputs.callback));
+        application.set_environment({ std::move(inputs.arguments) });
         return application.run();
     }();
     if (!status) {

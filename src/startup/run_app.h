@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orvelant {
 
@@ -20,6 +22,11 @@ struct StartupInputs {
     AssetTable assets;
     PlatformFactory make_platform;
     RunCallback callback;
+    // The process's command-line arguments, kept in the shell's environment record;
+    // nothing acts on them.
+    std::vector<std::string> arguments;
+    // Stack of the context-creation thread; tests shrink it to make creation fail.
+    std::size_t context_stack_size { 8 * 1024 * 1024 };
 };
 
 // From process entry to the end of the run loop. Returns the exit status of a normal

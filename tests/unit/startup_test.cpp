@@ -149,6 +149,34 @@ TEST(StartupExit, WindowFailureAtReadyIsFailedToSetupApp)
     EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(101), "^Failed to setup app: runtime error: failed to create window\n$");
 }
 
+TEST(StartupExit, RefusedContextThreadNamesTheStack)
+{
+    auto inputs = headless_inputs(product_context_source());
+    // Below the system's minimum: the thread cannot be created.
+    inputs.context_stack_size = 1;
+    EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(101), "^unable to create thread with 8MiB stack: .+\n$");
+}
+
+TEST(StartupExit, ArgumentsAreRecordedAndChangeNothing)
+{
+    auto inputs = headless_inputs(product_context_source());
+    inputs.arguments = { "orvelant", "--url=https://elsewhere.example", "-h" };
+    inputs.callback = [](Application& application, RunEvent& event) {
+        if (event.kind != RunEventKind::Ready)
+            return;
+        application.post([&application] {
+            auto* window = application.windows().find_by_label("main");
+            bool unchanged = application.environment().arguments.size() == 3 && window
+                && window->web_view_options().url == "https://app.orvelant.com/";
+            if (unchanged)
+                application.quit();
+            else
+                application.fail("arguments changed the start-up");
+        });
+    };
+    EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(0), "^$");
+}
+
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)
 {
     EXPECT_EXIT(std::exit(run_app(headless_inputs(product_context_source()))), testing::ExitedWithCode(0), "^$");

@@ -11,7 +11,20 @@
 namespace orvelant::e2e {
 namespace {
 
-TEST(GtkEventLoop, RunsPostedTasksOnTheLoopThreadInOrderAndDropsWhatFollowsQuit)
+class RecordingApplicationSink final : public ApplicationEventSink {
+public:
+    explicit RecordingApplicationSink(std::vector<int>& log)
+        : m_log(log)
+    {
+    }
+    void on_launched() override { m_log.push_back(-1); }
+    void on_reopen(bool) override { }
+
+private:
+    std::vector<int>& m_log;
+};
+
+TEST(GtkEventLoop, ReportsLaunchFirstThenRunsPostedTasksInOrderAndDropsWhatFollowsQuit)
 {
     // A platform of its own: once quit, a loop takes no more tasks.
     auto own = make_gtk_platform();
@@ -21,6 +34,8 @@ TEST(GtkEventLoop, RunsPostedTasksOnTheLoopThreadInOrderAndDropsWhatFollowsQuit)
 
     std::mutex mutex;
     std::vector<int> ran;
+    RecordingApplicationSink application(ran);
+    own->set_application_sink(application);
     bool all_on_loop_thread = true;
     bool worker_is_loop_thread = true;
     constexpr int tasks_per_thread = 200;
@@ -60,6 +75,10 @@ TEST(GtkEventLoop, RunsPostedTasksOnTheLoopThreadInOrderAndDropsWhatFollowsQuit)
     EXPECT_FALSE(worker_is_loop_thread);
     EXPECT_TRUE(all_on_loop_thread);
     EXPECT_FALSE(posted_inline_ran_early);
+    // Launching is reported before the loop handles anything else, posted tasks included.
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(ran.front(), -1);
+    ran.erase(ran.begin());
     ASSERT_EQ(ran.size(), 2u * tasks_per_thread);
     // Each thread's tasks keep the order in which that thread posted them.
     std::vector<int> from_first;

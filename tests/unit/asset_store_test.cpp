@@ -21,9 +21,11 @@ constexpr ProductRow product_rows[] = {
     { "/manifest.json", 529 },
     { "/favicon.ico", 279 },
     { "/workbox-4754cb34.js", 23578 },
-    { "/sw.js", 17538 },
+    // Our web build's service worker: its precache list is ours, so its size too.
+    { "/sw.js", 17392 },
     { "/favicon.svg", 279 },
-    { "/fonts/NotoSansGeorgian-Regular.ttf", 53948 },
+    // Noto Sans Georgian 2.001 as Debian's fonts-noto-core ships it.
+    { "/fonts/NotoSansGeorgian-Regular.ttf", 53072 },
     { "/downloads/.gitkeep", 0 },
 };
 
@@ -94,7 +96,8 @@ TEST(ProductAssets, EveryKeyGetsTheTwoScriptHashes)
         EXPECT_EQ(hashes[0].kind, CspHashKind::Script);
         EXPECT_EQ(hashes[0].source, "'sha256-Yxhi14yvDRYmJO44B4mA2Ont8qpb+OLLUfw7pMTaBSY='");
         EXPECT_EQ(hashes[1].kind, CspHashKind::Script);
-        EXPECT_EQ(hashes[1].source, "'sha256-n5fZDbMQXrR9kIYYnOus9zL7UPIq7alcM9azmcpdGr0='");
+        // The digest of public/sw.js as the web build writes it (reproducible byte for byte).
+        EXPECT_EQ(hashes[1].source, "'sha256-1e3lQyZvGZRbTvOZ+HaUODRDSy6+XcQdVCDkvlY1jrk='");
     }
 }
 

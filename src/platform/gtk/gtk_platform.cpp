@@ -10,6 +10,8 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
+
 namespace orvelant {
 
 namespace {
@@ -52,7 +54,15 @@ public:
     std::optional<std::filesystem::path> downloads_dir() const override
     {
         char const* directory = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-        return directory && *directory ? std::optional<std::filesystem::path>(directory) : std::nullopt;
+        if (directory && *directory)
+            return std::filesystem::path(directory);
+        // Without XDG user-dirs configuration the Downloads folder is still the usual
+        // one in the home folder, when it is there.
+        std::error_code error;
+        auto conventional = std::filesystem::path(g_get_home_dir()) / "Downloads";
+        if (std::filesystem::is_directory(conventional, error))
+            return conventional;
+        return std::nullopt;
     }
 
     std::expected<void, std::string> install_menu(Menu const& menu, MenuActivationSink& sink) override

@@ -2,7 +2,7 @@
 
 #include "shell/creation_errors.h"
 
-#include <boost/url/parse.hpp>
+#include <cctype>
 
 namespace orvelant {
 
@@ -31,6 +31,18 @@ std::optional<InactiveSchedulingPolicy> scheduling_policy_from(std::optional<Bac
         return InactiveSchedulingPolicy::Throttle;
     }
     return std::nullopt;
+}
+
+bool has_data_scheme(std::string_view text)
+{
+    auto colon = text.find(':');
+    if (colon != 4)
+        return false;
+    constexpr std::string_view data = "data";
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != data[i])
+            return false;
+    return true;
 }
 
 std::optional<WindowColor> colour_from(std::optional<Colour> const& colour)
@@ -93,6 +105,10 @@ WindowOptions window_options_from(WindowDefinition const& definition, std::span<
 
 std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const& url)
 {
+    // Judged on the scheme syntax alone: a data URL with characters a strict URL parser
+    // rejects (as "<" in inline HTML) must not slip through as an app path.
+    if (has_data_scheme(url.text))
+        return std::unexpected(data_url_refused_message());
     if (url.kind == WindowUrl::Kind::AppPath) {
         std::string path = url.text;
         while (!path.empty() && path.front() == '/')
@@ -101,9 +117,6 @@ std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const& ur
             return std::string(app_scheme_origin);
         return std::string(app_scheme_origin) + "/" + path;
     }
-    auto parsed = boost::urls::parse_absolute_uri(url.text);
-    if (parsed && parsed->scheme_id() == boost::urls::scheme::unknown && parsed->scheme() == "data")
-        return std::unexpected(data_url_refused_message());
     return url.text;
 }
 
@@ -127,10 +140,7 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
         .directory = options.data_directory.value_or(paths.app_data_dir),
         .identifier = definition.data_store_identifier,
     };
-    if (definition.background_color) {
-        auto const& colour = *definition.background_color;
-        options.background_colour = std::array<std::uint8_t, 4> { colour.red, colour.green, colour.blue, colour.alpha };
-    }
+    options.background_colour = colour_from(definition.background_color);
     options.background_throttling = scheduling_policy_from(definition.background_throttling);
     options.javascript_disabled = definition.javascript_disabled;
     options.allow_link_preview = definition.allow_link_preview;

@@ -1,0 +1,264 @@
+#include "shell_harness.h"
+#include "x11_probe.h"
+
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/gtk_window.h"
+#include "shell/window_options.h"
+
+#include <gtest/gtest.h>
+
+namespace orvelant::integration {
+namespace {
+
+GtkWidget* find_menu_bar(GtkWidget* widget)
+{
+    if (GTK_IS_MENU_BAR(widget))
+        return widget;
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next)
+        found = find_menu_bar(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+GtkMenuItem* item_labelled(GtkWidget* shell, std::string const& label)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    GtkMenuItem* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next) {
+        if (GTK_IS_MENU_ITEM(child->data) && !GTK_IS_SEPARATOR_MENU_ITEM(child->data)
+            && label == gtk_menu_item_get_label(GTK_MENU_ITEM(child->data)))
+            found = GTK_MENU_ITEM(child->data);
+    }
+    g_list_free(children);
+    return found;
+}
+
+// The Window menu's Zoom item as the user would pick it.
+void choose_zoom(GtkWindow* window)
+{
+    GtkWidget* bar = find_menu_bar(GTK_WIDGET(window));
+    GtkMenuItem* window_menu = bar ? item_labelled(bar, "Window") : nullptr;
+    GtkWidget* submenu = window_menu ? gtk_menu_item_get_submenu(window_menu) : nullptr;
+    GtkMenuItem* zoom = submenu ? item_labelled(submenu, "Zoom") : nullptr;
+    ASSERT_TRUE(zoom) << "no Window > Zoom item in the menu bar";
+    gtk_menu_item_activate(zoom);
+}
+
+std::string describe_geometry(std::optional<ManagedGeometry> const& geometry)
+{
+    if (!geometry)
+        return "not framed yet";
+    auto const& e = geometry->extents;
+    return "client " + to_string(geometry->client) + ", frame " + to_string(geometry->frame()) + " (extents "
+        + std::to_string(e.left) + "," + std::to_string(e.right) + "," + std::to_string(e.top) + ","
+        + std::to_string(e.bottom) + ")";
+}
+
+// Where the centring rule puts the main window's 1280x800 content in `work_area`.
+PhysicalPosition centred_in(PhysicalRect const& work_area)
+{
+    return { work_area.position.x + (static_cast<std::int32_t>(work_area.size.width) - 1280) / 2,
+        work_area.position.y + (static_cast<std::int32_t>(work_area.size.height) - 800) / 2 };
+}
+
+class UnderAWindowManager : public ::testing::Test {
+protected:
+    std::optional<ManagedGeometry> geometry(ShellRun& shell)
+    {
+        return shell.main_gtk_window() ? x.managed_geometry(x_window_of(shell.main_gtk_window())) : std::nullopt;
+    }
+
+    // Framed and moved to where the shell placed it; the manager may first map the
+    // window elsewhere.
+    std::function<bool()> placed(ShellRun& shell, PhysicalRect const& work_area)
+    {
+        return [this, &shell, centred = centred_in(work_area)] {
+            auto now = geometry(shell);
+            return now && now->frame().position == centred;
+        };
+    }
+
+    TestServer server;
+    XConnection x;
+};
+
+TEST_F(UnderAWindowManager, ZoomFromTheWindowMenuFillsTheWorkAreaAndZoomAgainRestores)
+{
+    ASSERT_TRUE(x.is_open());
+    auto work_area = x.work_area();
+    ASSERT_TRUE(work_area) << "the window manager announces no work area";
+
+    ShellRun shell(server.url("/plain.html"));
+    NativeWindow* native = nullptr;
+    std::optional<ManagedGeometry> before;
+    auto sizes = [&] {
+        auto inner = native->inner_size();
+        return describe_geometry(geometry(shell)) + ", content " + std::to_string(inner.width) + "x"
+            + std::to_string(inner.height) + ", maximized " + (native->is_maximized() ? "yes" : "no");
+    };
+    Steps steps;
+    steps.wait_for("the page", [&] { return server.received("/beacon/ready"); })
+        .wait_for("the placed frame", placed(shell, *work_area), [&] { return describe_geometry(geometry(shell)); })
+        .then("choose Zoom", [&] {
+            native = shell.main_window()->native_window();
+            before = geometry(shell);
+            EXPECT_FALSE(native->is_maximized());
+            choose_zoom(shell.main_gtk_window());
+        })
+        // The content takes the whole width inside the frame, and all the height the
+        // menu bar leaves.
+        .wait_for(
+            "the frame to fill the work area",
+            [&] {
+                auto now = geometry(shell);
+                auto inner = native->inner_size();
+                return native->is_maximized() && now && now->frame() == *work_area && inner.width == now->client.size.width
+                    && inner.height > 800 && inner.height < now->client.size.height;
+            },
+            [&] { return sizes() + ", work area " + to_string(*work_area); })
+        .then("choose Zoom again", [&] { choose_zoom(shell.main_gtk_window()); })
+        .wait_for(
+            "the frame and content to come back",
+            [&] {
+                return !native->is_maximized() && geometry(shell) && geometry(shell)->frame() == before->frame()
+                    && native->inner_size() == PhysicalSize { 1280, 800 };
+            },
+            [&] { return sizes() + "; before: " + describe_geometry(before); })
+        .then("quit", [&] { shell.app().quit(); });
+    auto status = shell.run(steps);
+    ASSERT_TRUE(status && *status == 0) << describe(status);
+}
+
+// The centring rule speaks of the content size but places the outer frame: the frame's
+// top-left corner lands on the point that would centre the bare content. Under openbox
+// the frame then reaches further right and down than left and up by its decorations
+// (here a 1 pixel border, a 22 pixel title bar and a 5 pixel bottom handle) and the menu
+// bar (inside the client window, above the content), so the page itself sits that much
+// below the centre; nothing of the frame leaves the work area.
+TEST_F(UnderAWindowManager, TheCentredFrameStartsWhereTheContentSizeWouldBeCentred)
+{
+    ASSERT_TRUE(x.is_open());
+    auto work_area = x.work_area();
+    ASSERT_TRUE(work_area) << "the window manager announces no work area";
+    PhysicalPosition centred = centred_in(*work_area);
+
+    ShellRun shell(server.url("/plain.html"));
+    std::optional<ManagedGeometry> measured;
+    PhysicalPosition outer;
+    PhysicalSize inner;
+    Steps steps;
+    steps.wait_for("the page", [&] { return server.received("/beacon/ready"); })
+        .wait_for(
+            "the frame at the centred point", placed(shell, *work_area),
+            [&] {
+                return describe_geometry(geometry(shell)) + ", centred point " + std::to_string(centred.x) + ","
+                    + std::to_string(centred.y);
+            })
+        .then("measure and quit", [&] {
+            measured = geometry(shell);
+            outer = shell.main_window()->native_window()->outer_position();
+            inner = shell.main_window()->native_window()->inner_size();
+            shell.app().quit();
+        });
+    auto status = shell.run(steps);
+    ASSERT_TRUE(status && *status == 0) << describe(status);
+    ASSERT_TRUE(measured);
+
+    // What the shell reports as its outer position is the frame the window manager drew.
+    EXPECT_EQ(outer, centred);
+    EXPECT_EQ(inner, (PhysicalSize { 1280, 800 }));
+    // The client window holds the menu bar above the content.
+    EXPECT_EQ(measured->client.size.width, 1280u);
+    EXPECT_GT(measured->client.size.height, 800u);
+    PhysicalRect frame = measured->frame();
+    EXPECT_GE(frame.position.x, work_area->position.x);
+    EXPECT_GE(frame.position.y, work_area->position.y);
+    EXPECT_LE(frame.position.x + static_cast<std::int32_t>(frame.size.width),
+        work_area->position.x + static_cast<std::int32_t>(work_area->size.width));
+    EXPECT_LE(frame.position.y + static_cast<std::int32_t>(frame.size.height),
+        work_area->position.y + static_cast<std::int32_t>(work_area->size.height));
+}
+
+// The close button of the frame, or a pager's close, reaches the shell as the window
+// manager's delete request: the close-request protocol runs and, the only window gone,
+// the run ends with status 0.
+TEST_F(UnderAWindowManager, TheWindowManagersCloseRunsTheCloseRequestAndTheRunEndsWithStatusZero)
+{
+    ASSERT_TRUE(x.is_open());
+    ShellRun shell(server.url("/plain.html"));
+    Steps steps;
+    steps.wait_for("the page", [&] { return server.received("/beacon/ready"); })
+        .wait_for("the frame", [&] { return geometry(shell).has_value(); })
+        .then("ask the window manager to close the window",
+            [&] { x.request_close(x_window_of(shell.main_gtk_window())); });
+    auto status = shell.run(steps);
+    ASSERT_TRUE(status) << describe(status);
+    EXPECT_EQ(*status, 0);
+
+    using enum RunEventKind;
+    EXPECT_EQ(shell.events, (std::vector<RunEventKind> { Ready, CloseRequested, ExitRequested, Exit }));
+    EXPECT_TRUE(shell.app().windows().empty());
+}
+
+class RecordingWindowSink final : public WindowEventSink {
+public:
+    void on_resized(PhysicalSize) override { }
+    void on_moved(PhysicalPosition) override { }
+    void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
+    void on_scale_factor_changed(double, PhysicalSize) override { }
+    void on_theme_changed(SystemTheme) override { }
+    void on_close_requested() override { }
+    void on_destroyed() override { }
+
+    std::vector<bool> focus_changes;
+};
+
+gboolean keep_waking(gpointer)
+{
+    return G_SOURCE_CONTINUE;
+}
+
+// Runs the GTK loop until `done` holds or the time is up; returns `done()`.
+bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = 30s)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Only so that the deadline is looked at while nothing else happens.
+    guint waker = g_timeout_add(50, &keep_waking, nullptr);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(waker);
+    return done();
+}
+
+// The shell's window events hold no policy of focus; what is tested here is that the
+// backend tells its sink when the window manager moves the focus away and back.
+TEST_F(UnderAWindowManager, FocusGoingToAnotherClientsWindowAndBackIsReported)
+{
+    ASSERT_TRUE(x.is_open());
+    auto platform = make_gtk_platform();
+    ASSERT_TRUE(platform);
+    RecordingWindowSink sink;
+    WindowOptions options;
+    options.title = "Orvelant focus probe";
+    options.inner_size = { 640, 480 };
+    auto created = platform->create_window(1, options, sink);
+    ASSERT_TRUE(created) << created.error();
+    GtkWindow* window = dynamic_cast<gtk::GtkNativeWindow&>(**created).native();
+    auto focused = [&](bool value) { return !sink.focus_changes.empty() && sink.focus_changes.back() == value; };
+
+    ASSERT_TRUE(run_until([&] { return focused(true); })) << "the new window never got the focus";
+    XWindowId other = x.create_window("Another client's window");
+    EXPECT_TRUE(run_until([&] { return focused(false); })) << "the other window took no focus from ours";
+    run_command("xdotool windowactivate " + std::to_string(x_window_of(window)));
+    EXPECT_TRUE(run_until([&] { return focused(true); })) << "activating ours again gave it no focus";
+
+    x.destroy_window(other);
+    (*created)->destroy();
+}
+
+}
+}

@@ -61,8 +61,8 @@ std::expected<int, RunError> Application::run()
     if (auto installed = m_platform.install_menu(m_menu, *this); !installed)
         return std::unexpected(RunError { RunFailure::Startup, installed.error() });
 
+    // The backend reports launching as finished when the loop starts; ready follows.
     post([this] { on_ready(); });
-    post([this] { on_launched(); });
     m_platform.loop().run();
 
     // Pages' objects go before the windows that own their tables.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvelant::headless {
 
@@ -14,6 +15,8 @@ HeadlessLoop::HeadlessLoop()
 
 void HeadlessLoop::run()
 {
+    if (auto hook = std::exchange(m_first_run, {}))
+        hook();
     while (true) {
         std::function<void()> next;
         {

@@ -27,6 +27,9 @@ public:
     bool is_loop_thread() const override;
 
     void add_user_action(std::function<void()> action);
+    // Runs once when run() starts, before any posted task: where the window system
+    // would report that launching has finished.
+    void on_first_run(std::function<void()> hook) { m_first_run = std::move(hook); }
     bool stalled() const { return m_stalled; }
     std::size_t tasks_run() const { return m_tasks_run; }
 
@@ -36,6 +39,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     std::deque<std::function<void()>> m_user_actions;
+    std::function<void()> m_first_run;
     bool m_quit { false };
     bool m_stalled { false };
     std::size_t m_tasks_run { 0 };
@@ -129,7 +133,11 @@ public:
 
     std::string_view os_name() const override { return "linux"; }
     HeadlessLoop& loop() override { return m_loop; }
-    void set_application_sink(ApplicationEventSink& sink) override { m_application = &sink; }
+    void set_application_sink(ApplicationEventSink& sink) override
+    {
+        m_application = &sink;
+        m_loop.on_first_run([this] { m_application->on_launched(); });
+    }
     std::vector<MonitorInfo> monitors() const override { return m_monitors; }
     std::optional<std::size_t> primary_monitor() const override { return m_primary; }
     std::optional<std::filesystem::path> user_data_dir() const override { return m_user_data_dir; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gtk/gobject_ptr.h"
+#include "process_tools.h"
 #include "platform/platform.h"
 
 #include <libsoup/soup.h>
@@ -28,13 +29,9 @@ Platform& platform();
 bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = 30s);
 
 std::filesystem::path fixture_path(std::string const& name);
-std::string read_file(std::filesystem::path const&);
-
-// The standard output of a shell command.
-std::string run_command(std::string const& command);
-
-// Processes started by this one whose name begins with `name`.
-std::vector<pid_t> child_processes(std::string const& name);
+using test_support::child_processes;
+using test_support::read_file;
+using test_support::run_command;
 
 class RecordingWindowSink final : public WindowEventSink {
 public:

@@ -1,4 +1,5 @@
 #include "e2e_harness.h"
+#include "menu_probe.h"
 
 #include "platform/gtk/gtk_window.h"
 #include "shell/menu.h"
@@ -8,6 +9,8 @@
 
 namespace orvelant::e2e {
 namespace {
+
+using test_support::find_menu_bar;
 
 MenuItem item(PredefinedItemKind kind, std::string label, std::optional<Shortcut> shortcut = std::nullopt)
 {
@@ -35,20 +38,6 @@ Menu test_menu()
             { item(Fullscreen, "Toggle Full Screen", Shortcut { Modifier::Control | Modifier::Command, "f" }) } },
         { "Help", std::string(help_menu_id), true, {} },
     } };
-}
-
-GtkWidget* find_menu_bar(GtkWidget* widget)
-{
-    if (GTK_IS_MENU_BAR(widget))
-        return widget;
-    if (!GTK_IS_CONTAINER(widget))
-        return nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    GtkWidget* found = nullptr;
-    for (GList* child = children; child && !found; child = child->next)
-        found = find_menu_bar(GTK_WIDGET(child->data));
-    g_list_free(children);
-    return found;
 }
 
 // Each item as shown: its label, or "---" for a separator.

@@ -19,51 +19,6 @@ std::filesystem::path fixture_path(std::string const& name)
     return std::filesystem::path(ORVELANT_INTEGRATION_FIXTURES) / name;
 }
 
-std::string read_file(std::filesystem::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-std::string run_command(std::string const& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, read);
-    pclose(pipe);
-    return output;
-}
-
-std::vector<pid_t> child_processes(std::string const& name)
-{
-    std::vector<pid_t> children;
-    for (auto const& entry : std::filesystem::directory_iterator("/proc")) {
-        std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        // /proc/<pid>/stat: pid (comm) state ppid ...
-        std::string stat = read_file(entry.path() / "stat");
-        auto open = stat.find('(');
-        auto close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::string comm = stat.substr(open + 1, close - open - 1);
-        std::istringstream rest(stat.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid() && comm.starts_with(name.substr(0, 15)))
-            children.push_back(std::stoi(pid));
-    }
-    return children;
-}
-
 TestServer::TestServer()
     : m_server(gtk::GObjectPtr<SoupServer>::adopt(soup_server_new(nullptr, nullptr)))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gtk/gobject_ptr.h"
+#include "process_tools.h"
 #include "startup/application.h"
 
 #include <gtk/gtk.h>
@@ -27,11 +28,9 @@ using namespace std::chrono_literals;
 // The user's Downloads folder as the test process's XDG user-dirs name it.
 std::filesystem::path downloads_folder();
 std::filesystem::path fixture_path(std::string const& name);
-std::string read_file(std::filesystem::path const&);
-// Standard output of a shell command.
-std::string run_command(std::string const& command);
-// Processes started by this one whose name begins with `name`.
-std::vector<pid_t> child_processes(std::string const& name);
+using test_support::child_processes;
+using test_support::read_file;
+using test_support::run_command;
 
 struct HttpRequest {
     std::string method;

@@ -23,6 +23,27 @@ gtk::GtkNativeWindow& gtk_window_of(NativeWindow& window)
     return dynamic_cast<gtk::GtkNativeWindow&>(window);
 }
 
+TEST(GtkWindow, BackgroundColourReachesTheWindowsStyle)
+{
+    RecordingWindowSink sink;
+    WindowOptions options;
+    options.title = "Orvelant colour probe";
+    options.inner_size = { 200, 100 };
+    options.background_color = WindowColor { 0x10, 0x20, 0x30, 0x80 };
+    auto created = platform().create_window(1, options, sink);
+    ASSERT_TRUE(created) << created.error();
+    GtkWidget* widget = GTK_WIDGET(gtk_window_of(**created).native());
+    GdkRGBA* colour = nullptr;
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    gtk_style_context_get(style, gtk_style_context_get_state(style), GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &colour, nullptr);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_NEAR(colour->red, 0x10 / 255.0, 0.002);
+    EXPECT_NEAR(colour->green, 0x20 / 255.0, 0.002);
+    EXPECT_NEAR(colour->blue, 0x30 / 255.0, 0.002);
+    EXPECT_NEAR(colour->alpha, 0x80 / 255.0, 0.002);
+    gdk_rgba_free(colour);
+}
+
 TEST(GtkWindow, OpensWithItsTitleAndInnerSizeAsGtkAndTheXServerSeeThem)
 {
     RecordingWindowSink sink;

@@ -4,6 +4,7 @@
 #include "platform/gtk/gtk_pixbuf.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace orvelant::gtk {
 
@@ -77,6 +78,8 @@ void GtkNativeWindow::apply_options(WindowOptions const& options)
         gtk_window_fullscreen(window);
     if (options.maximized)
         gtk_window_maximize(window);
+    if (options.background_color)
+        apply_background_color(*options.background_color);
     if (options.icon) {
         if (auto icon = pixbuf_from_rgba(options.icon->rgba, options.icon->width, options.icon->height))
             gtk_window_set_icon(window, icon.get());
@@ -91,6 +94,17 @@ void GtkNativeWindow::apply_options(WindowOptions const& options)
     if (!options.closable)
         functions &= ~GDK_FUNC_CLOSE;
     m_functions = GdkWMFunction(functions);
+}
+
+void GtkNativeWindow::apply_background_color(WindowColor const& colour)
+{
+    char css[128];
+    std::snprintf(css, sizeof css, "window { background-color: rgba(%u, %u, %u, %.4f); }", unsigned(colour[0]), unsigned(colour[1]),
+        unsigned(colour[2]), colour[3] / 255.0);
+    auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(native())), GTK_STYLE_PROVIDER(provider.get()),
+        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 int GtkNativeWindow::menu_bar_height() const

@@ -47,6 +47,7 @@ public:
 
 private:
     void apply_options(WindowOptions const&);
+    void apply_background_color(WindowColor const&);
     void apply_size_hints();
     int menu_bar_height() const;
 

@@ -34,6 +34,10 @@ public:
     virtual bool is_fullscreen() const = 0;
     virtual void set_fullscreen(bool) = 0;
 
+    // Makes this window a child of `parent` (kept above it, closed with it by the window
+    // system); nullptr detaches it.
+    virtual void set_parent(NativeWindow* parent) = 0;
+
     // Releases the native window now. The backend reports WindowEventSink::on_destroyed
     // before this returns; no event follows.
     virtual void destroy() = 0;

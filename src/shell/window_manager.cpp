@@ -94,6 +94,11 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
         (*native_window)->set_outer_position(to_physical(*options.position, (*native_window)->scale_factor()));
     }
     shell_window->attach_window(std::move(*native_window));
+    if (options.parent) {
+        // A parent that does not exist (any more) leaves the window on its own.
+        if (auto* parent = find_by_label(*options.parent); parent && parent->native_window())
+            shell_window->native_window()->set_parent(parent->native_window());
+    }
 
     web_view_options.automation = automation_requested();
     web_view_options.custom_schemes = { "shell", "ipc" };

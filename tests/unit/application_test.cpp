@@ -190,6 +190,30 @@ TEST(Application, ConfiguredWindowsFollowTheirDefinitions)
     EXPECT_EQ(harness.platform.window_by_label("never"), nullptr);
 }
 
+TEST(Application, ChildWindowsAreAttachedToTheirParent)
+{
+    auto context = test_context();
+    auto child = context.windows.front();
+    child.label = "child";
+    child.parent = "main";
+    auto orphan = context.windows.front();
+    orphan.label = "orphan";
+    orphan.parent = "nowhere";
+    context.windows.push_back(child);
+    context.windows.push_back(orphan);
+    Harness harness(std::move(context));
+    harness.then([&] {
+        auto* main = harness.main_window();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(harness.platform.window_by_label("child"), nullptr);
+        EXPECT_EQ(harness.platform.window_by_label("child")->parent(), main);
+        EXPECT_EQ(main->parent(), nullptr);
+        EXPECT_EQ(harness.platform.window_by_label("orphan")->parent(), nullptr);
+        harness.application->quit();
+    });
+    ASSERT_TRUE(harness.application->run());
+}
+
 TEST(Application, ErrorThrownInAHandlerStopsTheLoopAsFatal)
 {
     Harness harness;

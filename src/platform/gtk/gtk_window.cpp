@@ -252,6 +252,13 @@ void GtkNativeWindow::set_fullscreen(bool fullscreen)
         gtk_window_unfullscreen(native());
 }
 
+void GtkNativeWindow::set_parent(NativeWindow* parent)
+{
+    auto* gtk_parent = dynamic_cast<GtkNativeWindow*>(parent);
+    gtk_window_set_transient_for(native(), gtk_parent ? gtk_parent->native() : nullptr);
+    gtk_window_set_destroy_with_parent(native(), gtk_parent != nullptr);
+}
+
 void GtkNativeWindow::destroy()
 {
     if (m_destroyed)

@@ -43,6 +43,7 @@ public:
     void set_maximized(bool) override;
     bool is_fullscreen() const override;
     void set_fullscreen(bool) override;
+    void set_parent(NativeWindow* parent) override;
     void destroy() override;
 
 private:

@@ -67,9 +67,11 @@ public:
     void set_maximized(bool maximized) override { m_maximized = maximized; }
     bool is_fullscreen() const override { return m_fullscreen; }
     void set_fullscreen(bool fullscreen) override { m_fullscreen = fullscreen; }
+    void set_parent(NativeWindow* parent) override { m_parent = parent; }
     void destroy() override;
 
     WindowOptions const& options() const { return m_options; }
+    NativeWindow* parent() const { return m_parent; }
     WindowEventSink& sink() { return m_sink; }
     bool destroyed() const { return m_destroyed; }
     bool minimized() const { return m_minimized; }
@@ -90,6 +92,7 @@ private:
     bool m_fullscreen;
     bool m_destroyed { false };
     int m_focus_requests { 0 };
+    NativeWindow* m_parent { nullptr };
 };
 
 class HeadlessWebView final : public NativeWebView {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace orvelant {
@@ -212,6 +213,27 @@ TEST(Application, ChildWindowsAreAttachedToTheirParent)
         harness.application->quit();
     });
     ASSERT_TRUE(harness.application->run());
+}
+
+TEST(Application, WebViewAutomationOnlyWhenAskedForWithTrue)
+{
+    struct Case {
+        char const* value;
+        bool automation;
+    } const cases[] = { { nullptr, false }, { "true", true }, { "TRUE", false }, { "1", false }, { "", false } };
+    for (auto const& c : cases) {
+        if (c.value)
+            setenv("SHELL_WEBVIEW_AUTOMATION", c.value, 1);
+        else
+            unsetenv("SHELL_WEBVIEW_AUTOMATION");
+        Harness harness;
+        harness.then([&] {
+            EXPECT_EQ(harness.platform.web_view_by_label("main")->options().automation, c.automation) << (c.value ? c.value : "unset");
+            harness.application->quit();
+        });
+        ASSERT_TRUE(harness.application->run());
+    }
+    unsetenv("SHELL_WEBVIEW_AUTOMATION");
 }
 
 TEST(Application, ErrorThrownInAHandlerStopsTheLoopAsFatal)

@@ -1,21 +1,13 @@
 #include "assets/csp_directives.h"
 
 #include "assets/nonce.h"
+#include "config/white_space.h"
 
 #include <algorithm>
 
 namespace orvelant {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view space = " \t\n\r\f\v";
-    auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
 
 std::vector<std::string> split(std::string_view text, char separator)
 {
@@ -33,7 +25,7 @@ DirectiveMap directives_of_text(std::string_view policy)
 {
     DirectiveMap directives;
     for (auto const& piece : split(policy, ';')) {
-        auto directive = trimmed(piece);
+        auto directive = trim_white_space(piece);
         if (directive.empty())
             continue;
         auto words = split(directive, ' ');

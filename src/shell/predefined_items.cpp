@@ -1,5 +1,7 @@
 #include "shell/predefined_items.h"
 
+#include "config/white_space.h"
+
 #include <array>
 #include <cstddef>
 
@@ -41,15 +43,6 @@ constexpr bool indexed_by_kind()
     return items.size() == static_cast<std::size_t>(BringAllToFront) + 1;
 }
 static_assert(indexed_by_kind(), "one entry per kind, in the order of PredefinedItemKind");
-
-std::string_view trim_white_space(std::string_view text)
-{
-    constexpr std::string_view white_space = " \t\n\v\f\r";
-    auto const first = text.find_first_not_of(white_space);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(white_space) - first + 1);
-}
 
 }
 

@@ -90,8 +90,15 @@ void Application::post(std::function<void()> task)
 
 void Application::dispatch(RunEvent& event)
 {
-    if (m_callback)
+    if (!m_callback)
+        return;
+    // Native callbacks reach here through C code that cannot carry an exception: stop
+    // the loop instead and report the error once it has returned.
+    try {
         m_callback(*this, event);
+    } catch (std::exception const& error) {
+        fail(error.what());
+    }
 }
 
 void Application::on_ready()

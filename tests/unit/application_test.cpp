@@ -251,6 +251,21 @@ TEST(Application, ErrorThrownInAHandlerStopsTheLoopAsFatal)
     EXPECT_FALSE(ran_after);
 }
 
+TEST(Application, ErrorThrownByTheCallbackDuringANativeEventIsFatal)
+{
+    Harness harness;
+    harness.react = [](RunEvent& event) {
+        if (event.kind == RunEventKind::CloseRequested)
+            throw std::runtime_error("callback broke");
+    };
+    // Delivered as the window system would: straight into the window's sink.
+    harness.then([&] { harness.main_window()->sink().on_close_requested(); });
+    auto status = harness.application->run();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+    EXPECT_EQ(status.error().message, "callback broke");
+}
+
 TEST(Application, RequestsPostedFromAnotherThreadAreHandledOnTheLoop)
 {
     Harness harness;

@@ -33,11 +33,8 @@ void ShellWindow::request_close()
 {
     if (m_destroyed)
         return;
-    // The window's own hook: a page listening for close requests would hold the close
-    // here; pages reach no listener registry in this build, so nothing prevents it.
-    bool prevented = false;
-    prevented = m_delegate.on_close_requested(*this) || prevented;
-    if (!prevented)
+    // Pages cannot listen for close requests yet, so only the application may hold one.
+    if (!m_delegate.on_close_requested(*this))
         destroy();
 }
 

@@ -114,11 +114,8 @@ void Application::on_ready()
 
 void Application::on_launched()
 {
-    for (auto id : m_windows->window_ids()) {
-        auto* window = m_windows->find(id);
-        if (window && window->native_window() && window->native_window()->is_visible())
-            window->native_window()->focus();
-    }
+    // Launching finishes before the first loop event, so no window exists yet: each
+    // window brings itself to the front as it is created.
     m_platform.activate();
 }
 

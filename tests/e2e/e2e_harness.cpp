@@ -73,6 +73,8 @@ private:
         auto view = m_platform->create_web_view(*shared->window, options, shared->client);
         EXPECT_TRUE(view) << view.error();
         shared->view = std::move(*view);
+        // As the shell does: the page has the keyboard from the start.
+        shared->view->focus();
         return shared;
     }
 
@@ -81,11 +83,6 @@ private:
 };
 
 Environment* environment = static_cast<Environment*>(::testing::AddGlobalTestEnvironment(new Environment));
-
-gboolean keep_waking(gpointer)
-{
-    return G_SOURCE_CONTINUE;
-}
 
 }
 
@@ -103,17 +100,6 @@ RecordingMenuSink& menu_sink()
 SharedWebView& shared_web_view()
 {
     return environment->shared();
-}
-
-bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout)
-{
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    // Only so that the deadline is looked at while nothing else happens.
-    guint waker = g_timeout_add(50, &keep_waking, nullptr);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(waker);
-    return done();
 }
 
 std::filesystem::path fixture_path(std::string const& name)

@@ -25,8 +25,7 @@ using namespace std::chrono_literals;
 
 Platform& platform();
 
-// Runs the GTK loop until `done` holds or `timeout` has passed; returns `done()`.
-bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = 30s);
+using test_support::run_until;
 
 std::filesystem::path fixture_path(std::string const& name);
 using test_support::child_processes;

@@ -14,6 +14,7 @@ namespace {
 
 using test_support::find_menu_bar;
 using test_support::item_labelled;
+using test_support::run_until;
 
 // The Window menu's Zoom item as the user would pick it.
 void choose_zoom(GtkWindow* window)
@@ -194,23 +195,6 @@ public:
 
     std::vector<bool> focus_changes;
 };
-
-gboolean keep_waking(gpointer)
-{
-    return G_SOURCE_CONTINUE;
-}
-
-// Runs the GTK loop until `done` holds or the time is up; returns `done()`.
-bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = 30s)
-{
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    // Only so that the deadline is looked at while nothing else happens.
-    guint waker = g_timeout_add(50, &keep_waking, nullptr);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(waker);
-    return done();
-}
 
 // The shell's window events hold no policy of focus; what is tested here is that the
 // backend tells its sink when the window manager moves the focus away and back.

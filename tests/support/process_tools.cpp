@@ -1,5 +1,6 @@
 #include "process_tools.h"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,6 +52,26 @@ std::vector<pid_t> child_processes(std::string const& name)
             children.push_back(std::stoi(pid));
     }
     return children;
+}
+
+namespace {
+
+gboolean keep_waking(gpointer)
+{
+    return G_SOURCE_CONTINUE;
+}
+
+}
+
+bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Only so that the deadline is looked at while nothing else happens.
+    guint waker = g_timeout_add(50, &keep_waking, nullptr);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(waker);
+    return done();
 }
 
 }

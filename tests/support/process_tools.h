@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,8 @@ std::string run_command(std::string const& command);
 // Processes started by this one whose name begins with `name` (the kernel keeps 15
 // bytes of a process name).
 std::vector<pid_t> child_processes(std::string const& name);
+
+// Runs the GLib main loop until `done` holds or `timeout` has passed; returns `done()`.
+bool run_until(std::function<bool()> const& done, std::chrono::seconds timeout = std::chrono::seconds(30));
 
 }

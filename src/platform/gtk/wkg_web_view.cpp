@@ -66,7 +66,6 @@ std::expected<std::unique_ptr<WkgWebView>, std::string> WkgWebView::create(
     }
     gtk_container_add(slot, GTK_WIDGET(view.get()));
     gtk_widget_show(GTK_WIDGET(view.get()));
-    gtk_widget_grab_focus(GTK_WIDGET(view.get()));
     if (options.url != "about:blank")
         webkit_web_view_load_uri(view.get(), options.url.c_str());
     return self;

@@ -34,7 +34,6 @@ void HeadlessLoop::run()
                 return;
             }
         }
-        ++m_tasks_run;
         next();
     }
 }
@@ -45,7 +44,6 @@ void HeadlessLoop::post(std::function<void()> task)
     if (m_quit)
         return;
     m_tasks.push_back(std::move(task));
-    m_wake.notify_one();
 }
 
 void HeadlessLoop::quit()

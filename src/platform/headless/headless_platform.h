@@ -5,7 +5,6 @@
 #include "shell/web_view_options.h"
 #include "shell/window_options.h"
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,18 +30,15 @@ public:
     // would report that launching has finished.
     void on_first_run(std::function<void()> hook) { m_first_run = std::move(hook); }
     bool stalled() const { return m_stalled; }
-    std::size_t tasks_run() const { return m_tasks_run; }
 
 private:
     std::thread::id m_thread;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     std::deque<std::function<void()>> m_user_actions;
     std::function<void()> m_first_run;
     bool m_quit { false };
     bool m_stalled { false };
-    std::size_t m_tasks_run { 0 };
 };
 
 class HeadlessPlatform;

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the app-scheme handler and the MIME sniffer with libFuzzer + AddressSanitizer.
-#   ./scripts/fuzz.sh [seconds per target, default 600]
+# Fuzzes what pages and engines hand the shell, with libFuzzer + ASan + UBSan.
+#   ./scripts/fuzz.sh [seconds per target, default 600] [target ...]
+# Targets: app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer
+# (all of them when none is named).
 # clang 16 is needed (clang 14 cannot compile libstdc++ 12's std::expected).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer)
 build=$root/build-fuzz
 "$root/scripts/install-deps.sh"
 for p in clang-16 libclang-rt-16-dev; do
@@ -16,8 +21,9 @@ done
 "$root/scripts/webbuild.sh"
 cmake -S "$root" -B "$build" -G Ninja -DORVELANT_FUZZ=ON -DORVELANT_GTK=OFF -DORVELANT_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
-cmake --build "$build" --target app_scheme_fuzzer mime_sniffer_fuzzer
-mkdir -p "$build/corpus/app" "$build/corpus/sniff"
+cmake --build "$build" --target "${targets[@]}"
 cd "$build"
-./tests/fuzz/app_scheme_fuzzer -max_total_time="$seconds" -max_len=8192 corpus/app
-./tests/fuzz/mime_sniffer_fuzzer -max_total_time="$seconds" corpus/sniff
+for target in "${targets[@]}"; do
+  mkdir -p "corpus/$target"
+  ./tests/fuzz/"$target" -max_total_time="$seconds" -max_len=65536 "corpus/$target"
+done

@@ -78,3 +78,24 @@ std::string to_valid_utf8(std::string_view bytes)
 }
 
 }
+
+namespace orvelant {
+
+bool is_valid_utf8(std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Plain ASCII is the common case of page messages.
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        int length = sequence_at(bytes, at);
+        if (length <= 0)
+            return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+}

@@ -6,9 +6,12 @@
 #include "config/security_policy.h"
 #include "config/window_definition.h"
 
+#include <memory>
 #include <vector>
 
 namespace orvelant {
+
+class CommandAuthority;
 
 // Everything compiled into the shell, built once at start-up and read-only afterwards.
 struct AppContext {
@@ -19,6 +22,8 @@ struct AppContext {
     AppSwitches switches;
     std::vector<WindowDefinition> windows;
     SecurityPolicy security;
+    // Shared rather than held by value: it carries a lock, and the context is moved.
+    std::shared_ptr<CommandAuthority const> authority;
     AssetStore assets;
     // 32 x 32 RGBA.
     std::span<std::uint8_t const> default_window_icon;

@@ -1,5 +1,6 @@
 #include "config/build_context.h"
 
+#include "config/command_authority.h"
 #include "config/main_window.h"
 #include "config/product_hosts.h"
 
@@ -24,6 +25,9 @@ std::expected<AppContext, std::string> build_context(ContextSource const& source
     auto version = parse_semantic_version(source.package_version);
     if (!version)
         return std::unexpected(version.error());
+    auto const& command_table = product_command_table();
+    if (!command_table)
+        return std::unexpected(command_table.error());
 
     AppContext context {
         .identity = { .product_name = "Orvelant", .executable_name = std::nullopt, .version = "0.1.0", .identifier = "com.orvelant.app" },
@@ -35,6 +39,7 @@ std::expected<AppContext, std::string> build_context(ContextSource const& source
         .switches = {},
         .windows = { main_window_definition(std::move(*main_url)) },
         .security = product_security_policy(),
+        .authority = std::make_shared<CommandAuthority const>(*command_table),
         .assets = AssetStore(std::move(assets)),
         .default_window_icon = default_window_icon(),
     };

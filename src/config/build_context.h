@@ -18,7 +18,8 @@ struct ContextSource {
 ContextSource product_context_source();
 
 // Builds the application context around the embedded asset table. Fails with the parse
-// error of the first text value that does not parse.
+// error of the first text value that does not parse, or with the reason the compiled
+// capability does not resolve.
 std::expected<AppContext, std::string> build_context(ContextSource const&, AssetTable assets);
 
 }

@@ -79,7 +79,9 @@ std::expected<std::uint64_t, std::string> read_unsigned_up_to(json const& value,
     auto expected = "an integer from 0 to " + std::to_string(maximum);
     if (!value.is_number_integer())
         return std::unexpected(invalid_type(value, expected));
-    if (value.is_number_unsigned()) {
+    // Parsed text gives non-negative integers as unsigned, values built in code may hold
+    // them signed: both are the same number.
+    if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
         auto number = value.get<std::uint64_t>();
         if (number <= maximum)
             return number;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/navigation_button.h"
 #include "platform/scheme.h"
 
 #include <filesystem>
@@ -71,9 +72,9 @@ class WebViewClient {
 public:
     virtual ~WebViewClient() = default;
 
-    // A request for one of the custom schemes of WebViewOptions::custom_schemes. Exactly
-    // one response, returned synchronously.
-    virtual SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) = 0;
+    // A request for one of the custom schemes of WebViewOptions::custom_schemes. The
+    // answer goes through `responder`, now or on a later turn of the loop.
+    virtual void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
 
     // A message posted by page script to WebViewOptions::script_message_handler.
     // `page_url` is the web view's current URL (engines do not say which frame posted).
@@ -109,6 +110,9 @@ public:
 
     // Returns true when the shell consumes the drag (the page then sees no drag events).
     virtual bool on_file_drop(FileDropEvent const&) = 0;
+
+    // The mouse's back or forward button over the web view, kept from the engine.
+    virtual void on_navigation_button(NavigationButtonEvent const&) { }
 };
 
 }

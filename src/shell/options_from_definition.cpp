@@ -147,6 +147,7 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
     options.accept_first_mouse = definition.accept_first_mouse;
     options.drag_drop_enabled = definition.drag_drop_enabled;
     options.zoom_hotkeys_enabled = definition.zoom_hotkeys_enabled;
+    options.use_https_scheme = definition.use_https_scheme;
     options.traffic_light_inset = definition.traffic_light_position;
     return options;
 }

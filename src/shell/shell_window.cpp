@@ -1,5 +1,6 @@
 #include "shell/shell_window.h"
 
+#include "bridge/page_scripts.h"
 #include "shell/download_destination.h"
 #include "shell/media_capture_policy.h"
 
@@ -77,9 +78,9 @@ void ShellWindow::on_destroyed()
     m_delegate.on_window_destroyed(m_id);
 }
 
-SchemeResponse ShellWindow::on_scheme_request(std::string const& scheme, SchemeRequest const& request)
+void ShellWindow::on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder)
 {
-    return m_delegate.on_scheme_request(*this, scheme, request);
+    m_delegate.on_scheme_request(*this, scheme, std::move(request), std::move(responder));
 }
 
 void ShellWindow::on_script_message(std::string const& body, std::string const& page_url)
@@ -140,6 +141,11 @@ ScriptDialogAnswer ShellWindow::on_script_dialog(ScriptDialogKind)
 bool ShellWindow::on_file_drop(FileDropEvent const&)
 {
     return m_web_view_options.drag_drop_enabled;
+}
+
+void ShellWindow::on_navigation_button(NavigationButtonEvent const& event)
+{
+    evaluate_script(navigation_button_script(event));
 }
 
 }

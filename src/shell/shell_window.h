@@ -3,6 +3,7 @@
 #include "platform/native_web_view.h"
 #include "platform/native_window.h"
 #include "platform/web_view_client.h"
+#include "bridge/resource_table.h"
 #include "platform/window_events.h"
 #include "shell/script_queue.h"
 #include "shell/web_view_options.h"
@@ -26,8 +27,8 @@ public:
     virtual bool on_close_requested(ShellWindow&) = 0;
     virtual void on_window_destroyed(WindowId) = 0;
     virtual std::optional<std::filesystem::path> downloads_dir() = 0;
-    // Answers for the web view's custom schemes.
-    virtual SchemeResponse on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest const&) = 0;
+    // Answers for the web view's custom schemes, through `responder`.
+    virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
     virtual void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) = 0;
 };
 
@@ -43,6 +44,9 @@ public:
     NativeWindow* native_window() const { return m_window.get(); }
     NativeWebView* web_view() const { return m_web_view.get(); }
     WebViewOptions const& web_view_options() const { return m_web_view_options; }
+    // What pages created through commands, held by this window and by its web view.
+    ResourceTable& window_resources() { return m_window_resources; }
+    ResourceTable& web_view_resources() { return m_web_view_resources; }
 
     void attach_window(std::unique_ptr<NativeWindow>);
     void attach_web_view(std::unique_ptr<NativeWebView>, WebViewOptions);
@@ -70,7 +74,7 @@ public:
     void on_destroyed() override;
 
     // WebViewClient
-    SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) override;
+    void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(std::string const& body, std::string const& page_url) override;
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
@@ -82,6 +86,7 @@ public:
     PermissionDecision on_media_capture_request(std::string const& origin, MediaCapture) override;
     ScriptDialogAnswer on_script_dialog(ScriptDialogKind) override;
     bool on_file_drop(FileDropEvent const&) override;
+    void on_navigation_button(NavigationButtonEvent const&) override;
 
 private:
     WindowId m_id;
@@ -92,6 +97,8 @@ private:
     WebViewOptions m_web_view_options;
     std::function<SchemeResponse(SchemeRequest const&)> m_app_scheme;
     ScriptQueue m_script_queue;
+    ResourceTable m_window_resources;
+    ResourceTable m_web_view_resources;
     bool m_destroyed { false };
 };
 

@@ -43,6 +43,8 @@ struct WebViewOptions {
     bool accept_first_mouse { false };
     bool drag_drop_enabled { true };
     bool zoom_hotkeys_enabled { false };
+    // Pages are told "https" rather than "http" as the scheme of local file URLs.
+    bool use_https_scheme { false };
     std::optional<LogicalPosition> traffic_light_inset;
 
     // Custom URL schemes whose requests go to WebViewClient::on_scheme_request. Registered

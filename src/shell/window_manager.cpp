@@ -103,6 +103,8 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
     web_view_options.automation = automation_requested();
     web_view_options.custom_schemes = { "shell", "ipc" };
     web_view_options.script_message_handler = "ipc";
+    if (m_page_scripts)
+        web_view_options.initialization_scripts = m_page_scripts(options.label, web_view_options);
     auto web_view = m_platform.create_web_view(*shell_window->native_window(), web_view_options, *shell_window);
     if (!web_view) {
         // Nothing of a half-made window survives: release it without announcing it.

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,10 @@ public:
     // views sharing it.
     std::map<std::filesystem::path, std::set<std::string>> web_contexts() const;
 
+    // What gives each new web view its document-start scripts.
+    using PageScriptSource = std::function<std::vector<std::string>(std::string const& window_label, WebViewOptions const&)>;
+    void set_page_scripts(PageScriptSource source) { m_page_scripts = std::move(source); }
+
     // The per-user data folder of the application.
     std::filesystem::path app_data_dir() const;
 
@@ -51,6 +56,7 @@ private:
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;
+    PageScriptSource m_page_scripts;
 
     mutable std::mutex m_mutex;
     std::map<WindowId, std::unique_ptr<ShellWindow>> m_windows;

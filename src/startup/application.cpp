@@ -1,5 +1,8 @@
 #include "startup/application.h"
 
+#include "bridge/bridge.h"
+#include "bridge/core_plugins.h"
+#include "bridge/page_scripts.h"
 #include "shell/default_menu.h"
 #include "startup/fatal.h"
 
@@ -53,6 +56,17 @@ std::expected<int, RunError> Application::run()
 
     m_platform.set_application_sink(*this);
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
+    m_bridge = std::make_unique<Bridge>(*this, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
+    for (auto& plugin : core_plugins({ *m_bridge, m_context }))
+        m_bridge->plugins().add(std::move(plugin));
+    m_windows->set_page_scripts([this](std::string const& window_label, WebViewOptions const& options) {
+        return m_bridge->page_scripts({
+            .window_label = window_label,
+            .web_view_label = options.label,
+            .use_https_scheme = options.use_https_scheme,
+            .zoom_hotkeys_enabled = options.zoom_hotkeys_enabled,
+        });
+    });
 
     auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
     if (!menu)
@@ -69,6 +83,7 @@ std::expected<int, RunError> Application::run()
     for (auto& release : m_exit_releases)
         release();
     m_exit_releases.clear();
+    m_resources.clear();
 
     if (m_fatal)
         return std::unexpected(RunError { RunFailure::Fatal, *m_fatal });
@@ -260,17 +275,51 @@ std::optional<std::filesystem::path> Application::downloads_dir()
     return m_platform.downloads_dir();
 }
 
-SchemeResponse Application::on_scheme_request(ShellWindow& window, std::string const& scheme, SchemeRequest const& request)
+void Application::on_scheme_request(ShellWindow& window, std::string const& scheme, SchemeRequest request, SchemeResponder responder)
 {
     if (scheme == "shell")
-        return window.answer_app_scheme(request);
-    // The invoke transport answers here once it exists; until then every request still
-    // gets its one answer.
-    return plain_text_error("no handler for the " + scheme + " scheme");
+        responder.respond(window.answer_app_scheme(request));
+    else if (scheme == "ipc")
+        m_bridge->handle_ipc_request(window.id(), std::move(request), std::move(responder));
+    else
+        responder.respond(plain_text_error("no handler for the " + scheme + " scheme"));
 }
 
-void Application::on_script_message(ShellWindow&, std::string const&, std::string const&)
+void Application::on_script_message(ShellWindow& window, std::string const& body, std::string const& page_url)
 {
+    m_bridge->handle_script_message(window.id(), body, page_url);
+}
+
+bool Application::on_main_thread() const
+{
+    return m_platform.loop().is_loop_thread();
+}
+
+std::optional<WebViewLabels> Application::labels(WebViewId id) const
+{
+    auto* window = m_windows->find(id);
+    if (!window || !window->web_view())
+        return std::nullopt;
+    return WebViewLabels { window->label(), window->web_view_options().label };
+}
+
+ResourceTable* Application::resources(ResourceOwner owner, WebViewId id)
+{
+    if (owner == ResourceOwner::Application)
+        return &m_resources;
+    auto* window = m_windows->find(id);
+    if (!window)
+        return nullptr;
+    return owner == ResourceOwner::Window ? &window->window_resources() : &window->web_view_resources();
+}
+
+bool Application::evaluate_script(WebViewId id, std::string script)
+{
+    auto* window = m_windows->find(id);
+    if (!window || !window->web_view())
+        return false;
+    window->evaluate_script(std::move(script));
+    return true;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/bridge_host.h"
 #include "config/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -35,7 +36,9 @@ struct RunError {
 
 // The running application: owns the context, the run loop's window store and the
 // application menu, and decides when the process ends. Main thread only unless said.
-class Application final : public MenuActivationSink, public ApplicationEventSink, public ShellWindowDelegate {
+class Bridge;
+
+class Application final : public MenuActivationSink, public ApplicationEventSink, public ShellWindowDelegate, public BridgeHost {
 public:
     Application(ShellBuilder, AppContext, Platform&, RunCallback = {});
     ~Application() override;
@@ -46,6 +49,7 @@ public:
     AppContext const& context() const { return m_context; }
     Platform& platform() { return m_platform; }
     WindowManager& windows() { return *m_windows; }
+    Bridge& bridge() { return *m_bridge; }
     ShellBuilder const& builder() const { return m_builder; }
     Menu const& menu() const { return m_menu; }
     ShellEnvironment const& environment() const { return m_environment; }
@@ -53,7 +57,7 @@ public:
 
     // Any thread. Requests are queued and handled on a later turn of the loop, never
     // inline.
-    void post(std::function<void()> task);
+    void post(std::function<void()> task) override;
     void request_exit(std::optional<int> code = std::nullopt);
     void request_close(WindowId);
     void request_destroy(WindowId);
@@ -77,8 +81,13 @@ public:
     bool on_close_requested(ShellWindow&) override;
     void on_window_destroyed(WindowId) override;
     std::optional<std::filesystem::path> downloads_dir() override;
-    SchemeResponse on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest const&) override;
+    void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) override;
+    // BridgeHost (post is the one above)
+    bool on_main_thread() const override;
+    std::optional<WebViewLabels> labels(WebViewId) const override;
+    bool evaluate_script(WebViewId, std::string script) override;
+    ResourceTable* resources(ResourceOwner, WebViewId) override;
 
 private:
     void on_ready();
@@ -93,6 +102,8 @@ private:
     Menu m_menu;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
+    std::unique_ptr<Bridge> m_bridge;
+    ResourceTable m_resources;
     std::vector<std::function<void()>> m_exit_releases;
     std::optional<int> m_exit_code;
     std::optional<std::string> m_fatal;

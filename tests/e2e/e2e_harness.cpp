@@ -18,7 +18,7 @@ namespace {
 // Stamps every document before its own scripts run, and reports the document.
 constexpr char init_script[] = R"js(
 window.__order = ['init'];
-window.webkit.messageHandlers.ipc.postMessage({ type: 'document', url: location.href });
+window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ type: 'document', url: location.href }));
 )js";
 
 class Environment final : public ::testing::Environment {
@@ -107,9 +107,18 @@ std::filesystem::path fixture_path(std::string const& name)
     return std::filesystem::path(ORVELANT_E2E_FIXTURES) / name;
 }
 
-SchemeResponse FakeWebViewClient::on_scheme_request(std::string const& scheme, SchemeRequest const& request)
+void FakeWebViewClient::on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder)
 {
     scheme_requests.emplace_back(scheme, request);
+    if (hold_scheme_requests) {
+        held_responders.push_back(std::move(responder));
+        return;
+    }
+    responder.respond(answer(request));
+}
+
+SchemeResponse FakeWebViewClient::answer(SchemeRequest const& request)
+{
     gtk::GUniquePtr<GUri, g_uri_unref> uri(g_uri_parse(request.url.c_str(), G_URI_FLAGS_NONE, nullptr));
     std::string path = uri ? g_uri_get_path(uri.get()) : "";
     if (auto route = scheme_routes.find(path); route != scheme_routes.end())
@@ -123,7 +132,7 @@ SchemeResponse FakeWebViewClient::on_scheme_request(std::string const& scheme, S
 void FakeWebViewClient::on_script_message(std::string const& body, std::string const& page_url)
 {
     auto parsed = nlohmann::json::parse(body, nullptr, false);
-    messages.push_back({ parsed.is_discarded() ? nlohmann::json(body) : parsed, page_url });
+    messages.push_back({ parsed.is_discarded() ? nlohmann::json(body) : parsed, page_url, body });
 }
 
 NavigationDecision FakeWebViewClient::on_navigation_action(std::string const& url, bool download_requested)

@@ -67,13 +67,15 @@ RecordingMenuSink& menu_sink();
 struct ScriptMessage {
     nlohmann::json body;
     std::string page_url;
+    // The body as the page posted it (JSON text for anything but a string).
+    std::string text;
 };
 
 // Plays the core for a web view: serves pages from the fixtures under the custom scheme,
 // records every request and answers the way the shell does unless a test says otherwise.
-class FakeWebViewClient final : public WebViewClient {
+class FakeWebViewClient : public WebViewClient {
 public:
-    SchemeResponse on_scheme_request(std::string const& scheme, SchemeRequest const&) override;
+    void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(std::string const& body, std::string const& page_url) override;
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
@@ -94,12 +96,17 @@ public:
         file_drops.push_back(event);
         return true;
     }
+    void on_navigation_button(NavigationButtonEvent const& event) override { navigation_buttons.push_back(event); }
 
     // The first message of `type` from index `from` on, once it has arrived.
     std::optional<ScriptMessage> wait_for_message(std::string const& type, std::size_t from = 0);
 
     // Custom-scheme answers by path; anything else is a fixture file.
     std::map<std::string, std::function<SchemeResponse(SchemeRequest const&)>> scheme_routes;
+    SchemeResponse answer(SchemeRequest const&);
+    // When set, requests are not answered: their responders wait here for the test.
+    bool hold_scheme_requests { false };
+    std::vector<SchemeResponder> held_responders;
     std::vector<std::pair<std::string, SchemeRequest>> scheme_requests;
     std::vector<ScriptMessage> messages;
     std::vector<std::string> navigation_actions;
@@ -110,6 +117,7 @@ public:
     std::vector<std::pair<PageLoadEvent, std::string>> page_loads;
     std::vector<ScriptDialogKind> script_dialogs;
     std::vector<FileDropEvent> file_drops;
+    std::vector<NavigationButtonEvent> navigation_buttons;
     PermissionDecision media_decision { PermissionDecision::Grant };
     std::vector<std::pair<std::string, MediaCapture>> media_requests;
     int web_process_terminations { 0 };

@@ -111,7 +111,7 @@ TEST(WkgFileDrop, AFileDraggedOntoTheWebViewBecomesEventsForTheClientNotThePage)
 
     std::size_t from = shared.client.messages.size();
     shared.view->evaluate_script(
-        "window.webkit.messageHandlers.ipc.postMessage({ type: 'drag-events', seen: window.__dragEvents })");
+        "window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ type: 'drag-events', seen: window.__dragEvents }))");
     auto seen = shared.client.wait_for_message("drag-events", from);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->body["seen"], json::array());

@@ -1,3 +1,4 @@
+#include "bridge/page_scripts.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/media_capture_policy.h"
 #include "config/build_context.h"
@@ -82,6 +83,17 @@ TEST(WebViewPolicy, CrashedPageReloadsAndQueuedScriptsWaitForTheFirstCommit)
     });
 }
 
+TEST(WebViewPolicy, NavigationButtonsArePlayedToThePage)
+{
+    with_main_web_view([](auto&, auto& web_view, WebViewClient& client) {
+        client.on_page_load(PageLoadEvent::Started, "https://app.orvelant.com/");
+        NavigationButtonEvent release { .press = false, .button = 4, .x = 10, .y = 20 };
+        client.on_navigation_button(release);
+        ASSERT_FALSE(web_view.evaluated().empty());
+        EXPECT_EQ(web_view.evaluated().back(), navigation_button_script(release));
+    });
+}
+
 TEST(WebViewPolicy, DownloadsAreNumberedInTheDownloadsFolderAndNeverEscapeIt)
 {
     auto folder = std::filesystem::temp_directory_path() / ("orvelant-downloads-" + std::to_string(::getpid()));
@@ -106,8 +118,10 @@ TEST(WebViewPolicy, DownloadsAreNumberedInTheDownloadsFolderAndNeverEscapeIt)
 
 TEST(WebViewPolicy, AppSchemeAnswersWithTheWindowOrigin)
 {
-    with_main_web_view([](auto&, auto&, WebViewClient& client) {
-        auto response = client.on_scheme_request("shell", { "GET", "shell://localhost/", {}, {} });
+    with_main_web_view([](auto&, headless::HeadlessWebView& web_view, WebViewClient&) {
+        auto exchange = web_view.send_scheme_request("shell", { "GET", "shell://localhost/", {}, {} });
+        ASSERT_TRUE(exchange->response);
+        auto const& response = *exchange->response;
         EXPECT_EQ(response.status, 500);
         EXPECT_EQ(response.body, "asset not found: index.html");
         auto origin = std::ranges::find_if(response.headers, [](auto const& header) { return header.first == "Access-Control-Allow-Origin"; });

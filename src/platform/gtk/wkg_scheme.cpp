@@ -40,6 +40,12 @@ std::string read_body(GInputStream* stream)
     return body;
 }
 
+void fail(WebKitURISchemeRequest* request, char const* cause)
+{
+    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, cause));
+    webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
 void finish(WebKitURISchemeRequest* request, SchemeResponse response)
 {
     gsize size = response.body.size();
@@ -51,22 +57,73 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response)
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(answer.get(), response.status, nullptr);
     // Every header goes into the map, Content-Type included: given through
-    // set_content_type instead, the page would read it as null.
+    // set_content_type alone, the page would read it as null. The engine is told the type
+    // as well, or it guesses a document's type from the URL's extension and an
+    // extension-less page becomes a download.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (auto const& [name, value] : response.headers)
         soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (auto const* type = response.header("Content-Type"))
+        webkit_uri_scheme_response_set_content_type(answer.get(), type->c_str());
     webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
+// One request the core has not answered yet. The web view's pending list outlives it
+// only as long as the web view does, so an answer that comes too late fails the request
+// instead of reaching a page that is gone.
+class WkgSchemeTask final : public SchemeTask {
+public:
+    WkgSchemeTask(WebKitURISchemeRequest* request, std::weak_ptr<PendingSchemeRequests> pending)
+        : m_request(GObjectPtr<WebKitURISchemeRequest>::retain(request))
+        , m_pending(std::move(pending))
+    {
+    }
+
+    ~WkgSchemeTask() override
+    {
+        if (!m_request)
+            return;
+        // Unanswered: the page's fetch stays pending like any slow request, until the web
+        // view goes and fails it.
+        if (auto pending = m_pending.lock())
+            pending->park(std::move(m_request));
+        else
+            fail(m_request.get(), "the web view is gone");
+    }
+
+    void finish(SchemeResponse response) override
+    {
+        auto request = std::move(m_request);
+        if (m_pending.expired())
+            fail(request.get(), "the web view is gone");
+        else
+            orvelant::gtk::finish(request.get(), std::move(response));
+    }
+
+private:
+    GObjectPtr<WebKitURISchemeRequest> m_request;
+    std::weak_ptr<PendingSchemeRequests> m_pending;
+};
+
+}
+
+void PendingSchemeRequests::park(GObjectPtr<WebKitURISchemeRequest> request)
+{
+    m_parked.push_back(std::move(request));
+}
+
+PendingSchemeRequests::~PendingSchemeRequests()
+{
+    for (auto& request : m_parked)
+        fail(request.get(), "the web view is gone");
 }
 
 void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
 {
     WkgWebView* view = WkgWebView::from(webkit_uri_scheme_request_get_web_view(request));
     if (!view) {
-        GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the web view is gone"));
-        webkit_uri_scheme_request_finish_error(request, error.get());
+        fail(request, "the web view is gone");
         return;
     }
     auto body = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
@@ -77,7 +134,8 @@ void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
         .headers = read_headers(webkit_uri_scheme_request_get_http_headers(request)),
         .body = read_body(body.get()),
     };
-    finish(request, view->client().on_scheme_request(webkit_uri_scheme_request_get_scheme(request), incoming));
+    SchemeResponder responder(std::make_unique<WkgSchemeTask>(request, view->pending_scheme_requests()));
+    view->client().on_scheme_request(webkit_uri_scheme_request_get_scheme(request), std::move(incoming), std::move(responder));
 }
 
 }

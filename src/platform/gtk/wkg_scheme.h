@@ -1,11 +1,28 @@
 #pragma once
 
+#include "platform/gtk/gobject_ptr.h"
+
 #include <webkit2/webkit2.h>
+
+#include <vector>
 
 namespace orvelant::gtk {
 
-// Hands a custom-scheme request to the WebViewClient of the web view that made it and
-// finishes the request with the client's answer: exactly one response per request.
+// Requests of one web view whose responder was dropped unanswered. They stay pending in
+// the engine while the web view lives and are failed when it goes, so a page's fetch
+// never waits on a web view that no longer exists.
+class PendingSchemeRequests {
+public:
+    ~PendingSchemeRequests();
+    void park(GObjectPtr<WebKitURISchemeRequest>);
+
+private:
+    std::vector<GObjectPtr<WebKitURISchemeRequest>> m_parked;
+};
+
+// Hands a custom-scheme request to the WebViewClient of the web view that made it with a
+// responder that finishes the request in the engine: at most one response per request,
+// and an error once the web view is gone.
 void handle_scheme_request(WebKitURISchemeRequest*, gpointer);
 
 }

@@ -86,6 +86,8 @@ WkgWebView::~WkgWebView()
     g_object_set_data(G_OBJECT(m_view.get()), web_view_key, nullptr);
     m_signals.disconnect_all();
     m_file_drop.reset();
+    // Requests still waiting for an answer fail now rather than when the engine notices.
+    m_pending_scheme_requests.reset();
     // Detaching drops the window's reference; ours goes last, which ends the page.
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(m_view.get())))
         gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(m_view.get()));
@@ -115,6 +117,7 @@ void WkgWebView::connect_signals(WebViewOptions const& options)
         m_signals.connect<&WkgWebView::on_script_message>(
             webkit_web_view_get_user_content_manager(view), signal.c_str(), this);
     }
+    m_mouse_buttons = std::make_unique<WkgMouseButtons>(GTK_WIDGET(view), m_client);
     if (options.drag_drop_enabled)
         m_file_drop = std::make_unique<WkgFileDrop>(GTK_WIDGET(view), m_client);
 }
@@ -155,8 +158,10 @@ void WkgWebView::focus()
 void WkgWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result)
 {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
-    // A string travels as itself; anything else as its JSON text.
-    GCharPtr body(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
+    // The bridge speaks in strings; anything else a page posts is not a message for it.
+    if (!jsc_value_is_string(value))
+        return;
+    GCharPtr body(jsc_value_to_string(value));
     m_client.on_script_message(body ? body.get() : "", url());
 }
 

@@ -3,6 +3,8 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_signal.h"
 #include "platform/gtk/wkg_file_drop.h"
+#include "platform/gtk/wkg_mouse_buttons.h"
+#include "platform/gtk/wkg_scheme.h"
 #include "platform/native_web_view.h"
 #include "platform/web_view_client.h"
 
@@ -34,6 +36,7 @@ public:
 
     WebViewClient& client() const { return m_client; }
     WebKitWebView* native() const { return m_view.get(); }
+    std::weak_ptr<PendingSchemeRequests> pending_scheme_requests() const { return m_pending_scheme_requests; }
 
     void load_url(std::string const& url) override;
     void evaluate_script(std::string const& script) override;
@@ -65,7 +68,9 @@ private:
     WebViewClient& m_client;
     std::optional<std::string> m_tls_errors_ignored_host;
     std::unique_ptr<WkgFileDrop> m_file_drop;
+    std::unique_ptr<WkgMouseButtons> m_mouse_buttons;
     SignalConnections m_signals;
+    std::shared_ptr<PendingSchemeRequests> m_pending_scheme_requests { std::make_shared<PendingSchemeRequests>() };
 };
 
 }

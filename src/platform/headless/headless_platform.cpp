@@ -107,6 +107,13 @@ HeadlessWebView::~HeadlessWebView()
     m_platform.forget(this);
 }
 
+std::shared_ptr<SchemeExchange> HeadlessWebView::send_scheme_request(std::string const& scheme, SchemeRequest request)
+{
+    auto exchange = std::make_shared<SchemeExchange>();
+    m_client.on_scheme_request(scheme, std::move(request), make_headless_responder(exchange, m_pending_exchanges));
+    return exchange;
+}
+
 void HeadlessWebView::load_url(std::string const& url)
 {
     m_url = url;

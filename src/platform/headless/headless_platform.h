@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/headless/headless_scheme.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/web_view_options.h"
@@ -105,6 +106,12 @@ public:
 
     WebViewOptions const& options() const { return m_options; }
     WebViewClient& client() { return m_client; }
+
+    // Plays the engine: hands a custom-scheme request to the client, as a page's fetch
+    // would, and returns where its answer will be recorded.
+    std::shared_ptr<SchemeExchange> send_scheme_request(std::string const& scheme, SchemeRequest);
+    // Plays a page posting to the script-message handler.
+    void post_script_message(std::string const& body) { m_client.on_script_message(body, m_url); }
     std::vector<std::string> const& loaded() const { return m_loaded; }
     std::vector<std::string> const& evaluated() const { return m_evaluated; }
     std::vector<EditingCommand> const& editing() const { return m_editing; }
@@ -121,6 +128,7 @@ private:
     std::vector<EditingCommand> m_editing;
     int m_reloads { 0 };
     bool m_focused { false };
+    std::shared_ptr<PendingExchanges> m_pending_exchanges { std::make_shared<PendingExchanges>() };
 };
 
 // The in-memory backend. Records what the core asks of it and lets a test play the

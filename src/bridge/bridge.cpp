@@ -1,0 +1,134 @@
+#include "bridge/bridge.h"
+
+#include "assets/utf8_text.h"
+#include "bridge/callback_script.h"
+#include "bridge/fallback_message.h"
+#include "bridge/ipc_request.h"
+#include "bridge/ipc_response.h"
+#include "bridge/page_scripts.h"
+#include "config/command_authority.h"
+
+#include <boost/url/parse.hpp>
+
+#include <cstdio>
+
+namespace orvelant {
+
+namespace {
+
+// Any thread: scripts are evaluated on the main thread, in the order they were handed over.
+void evaluate_through(std::shared_ptr<HostLink> const& link, WebViewId id, std::string script)
+{
+    auto shared = std::make_shared<std::string>(std::move(script));
+    link->run_on_main_thread([id, shared](BridgeHost& host) { host.evaluate_script(id, std::move(*shared)); });
+}
+
+}
+
+Bridge::Bridge(BridgeHost& host, CommandAuthority const& authority, SecurityPolicy const& security, std::string invoke_key, std::string_view os_name)
+    : m_host(host)
+    , m_link(std::make_shared<HostLink>(host))
+    , m_security(security)
+    , m_invoke_key(std::move(invoke_key))
+    , m_os_name(os_name)
+    , m_transport_script(render_transport_script(m_invoke_key, m_os_name))
+    , m_gate(authority, m_plugins)
+{
+}
+
+Bridge::~Bridge()
+{
+    m_link->sever();
+}
+
+std::vector<std::string> Bridge::page_scripts(PageScriptSettings const& settings) const
+{
+    return orvelant::page_scripts(settings, m_security, m_os_name, m_transport_script);
+}
+
+bool Bridge::invoke_key_matches(std::string_view key) const
+{
+    // Compared in constant time: how long a refusal takes says nothing about the key.
+    if (key.size() != m_invoke_key.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        difference |= static_cast<unsigned char>(key[i] ^ m_invoke_key[i]);
+    return difference == 0;
+}
+
+void Bridge::evaluate(WebViewId id, std::string script)
+{
+    evaluate_through(m_link, id, std::move(script));
+}
+
+ReplySink Bridge::scheme_reply_sink(SchemeResponder responder)
+{
+    // Engine requests are answered on the main thread; the responder is shared only so
+    // that the answer can be posted there.
+    auto shared = std::make_shared<SchemeResponder>(std::move(responder));
+    return ReplySink([link = m_link, shared](BridgeReply reply) {
+        auto response = std::make_shared<SchemeResponse>(ipc_reply_response(std::move(reply)));
+        link->run_on_main_thread([shared, response](BridgeHost&) { shared->respond(std::move(*response)); });
+    });
+}
+
+ReplySink Bridge::script_reply_sink(WebViewId id, std::uint32_t callback, std::uint32_t error)
+{
+    return ReplySink([link = m_link, id, callback, error](BridgeReply reply) {
+        evaluate_through(link, id, reply_script(reply, callback, error));
+    });
+}
+
+void Bridge::handle_ipc_request(WebViewId id, SchemeRequest scheme_request, SchemeResponder responder)
+{
+    if (scheme_request.method == "OPTIONS") {
+        responder.respond(ipc_preflight_response());
+        return;
+    }
+    if (scheme_request.method != "POST") {
+        responder.respond(ipc_method_not_allowed_response());
+        return;
+    }
+    auto labels = m_host.labels(id);
+    if (!labels) {
+        responder.respond(ipc_failure_response("failed to acquire webview reference"));
+        return;
+    }
+    auto request = parse_ipc_request(std::move(scheme_request));
+    if (!request) {
+        responder.respond(ipc_failure_response(std::move(request.error())));
+        return;
+    }
+    if (!invoke_key_matches(request->invoke_key)) {
+        std::fputs("the invoke key of a request did not match; the request was dropped\n", stderr);
+        return;
+    }
+    m_gate.dispatch(id, std::move(*labels), std::move(*request), scheme_reply_sink(std::move(responder)));
+}
+
+void Bridge::handle_script_message(WebViewId id, std::string const& body, std::string const& page_url)
+{
+    if (!is_valid_utf8(body) || !is_valid_utf8(page_url))
+        return;
+    auto labels = m_host.labels(id);
+    if (!labels)
+        return;
+    // The engine always names the document; a URL that does not parse cannot be judged.
+    if (!boost::urls::parse_absolute_uri(page_url))
+        return;
+    auto request = parse_fallback_message(body, page_url);
+    if (!request) {
+        evaluate(id, "console.error(" + dump_json(request.error()) + ")");
+        return;
+    }
+    if (!invoke_key_matches(request->invoke_key)) {
+        std::fputs("the invoke key of a request did not match; the request was dropped\n", stderr);
+        return;
+    }
+    auto callback = request->callback;
+    auto error = request->error;
+    m_gate.dispatch(id, std::move(*labels), std::move(*request), script_reply_sink(id, callback, error));
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bridge/bridge_host.h"
+#include "bridge/channel_data_queue.h"
+#include "bridge/dispatch_gate.h"
+#include "bridge/plugin_registry.h"
+#include "bridge/task_runtime.h"
+#include "platform/scheme.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvelant {
+
+class CommandAuthority;
+struct SecurityPolicy;
+struct PageScriptSettings;
+
+// The page bridge behind one entry: the invoke scheme and the script-message route in,
+// the invoke key check, the dispatch gate, the plugins and the channels. Requests come in
+// on the main thread; replies may come from any thread.
+class Bridge {
+public:
+    Bridge(BridgeHost&, CommandAuthority const&, SecurityPolicy const&, std::string invoke_key, std::string_view os_name);
+    ~Bridge();
+
+    // The scripts every new document of a web view gets, in order.
+    std::vector<std::string> page_scripts(PageScriptSettings const&) const;
+
+    // A request to the invoke scheme from web view `id`: exactly one answer through
+    // `responder`, except for a wrong invoke key, which gets none.
+    void handle_ipc_request(WebViewId, SchemeRequest, SchemeResponder);
+    // A message posted to the script-message handler by web view `id`'s page.
+    void handle_script_message(WebViewId, std::string const& body, std::string const& page_url);
+
+    PluginRegistry& plugins() { return m_plugins; }
+    ChannelDataQueue& channel_data() { return m_channel_data; }
+    // Where asynchronous commands run.
+    TaskRuntime& runtime() { return m_runtime; }
+    BridgeHost& host() { return m_host; }
+    std::shared_ptr<HostLink> const& link() const { return m_link; }
+
+    // Any thread: runs `script` in web view `id`, forwarded to the main thread.
+    void evaluate(WebViewId, std::string script);
+
+private:
+    bool invoke_key_matches(std::string_view key) const;
+    ReplySink scheme_reply_sink(SchemeResponder);
+    ReplySink script_reply_sink(WebViewId, std::uint32_t callback, std::uint32_t error);
+
+    BridgeHost& m_host;
+    std::shared_ptr<HostLink> m_link;
+    SecurityPolicy const& m_security;
+    std::string m_invoke_key;
+    std::string m_os_name;
+    std::string m_transport_script;
+    PluginRegistry m_plugins;
+    ChannelDataQueue m_channel_data;
+    DispatchGate m_gate;
+    // Last, so that it is joined first: no worker outlives what it may use.
+    TaskRuntime m_runtime;
+};
+
+}

@@ -1,0 +1,16 @@
+#include "bridge/core_plugins.h"
+
+#include "bridge/bridge.h"
+#include "bridge/channel_plugin.h"
+
+namespace orvelant {
+
+std::vector<Plugin> core_plugins(PluginEnvironment const& environment)
+{
+    std::vector<Plugin> plugins;
+    plugins.push_back(make_resources_plugin(environment));
+    plugins.push_back(make_channel_plugin(environment.bridge.channel_data()));
+    return plugins;
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "bridge/plugin_registry.h"
+
+#include <vector>
+
+namespace orvelant {
+
+class Bridge;
+struct AppContext;
+
+// What the built-in plugins work with.
+struct PluginEnvironment {
+    Bridge& bridge;
+    AppContext const& context;
+};
+
+// The built-in plugins in the order they are registered; the channel plugin comes last.
+std::vector<Plugin> core_plugins(PluginEnvironment const&);
+
+Plugin make_resources_plugin(PluginEnvironment const&);
+
+}

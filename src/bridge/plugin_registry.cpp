@@ -1,0 +1,32 @@
+#include "bridge/plugin_registry.h"
+
+#include <algorithm>
+
+namespace orvelant {
+
+bool PluginRegistry::add(Plugin plugin)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::ranges::any_of(m_plugins, [&](auto const& each) { return each->name == plugin.name; }))
+        return false;
+    m_plugins.push_back(std::make_shared<Plugin const>(std::move(plugin)));
+    return true;
+}
+
+std::shared_ptr<Plugin const> PluginRegistry::find(std::string_view name) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = std::ranges::find_if(m_plugins, [&](auto const& each) { return each->name == name; });
+    return it == m_plugins.end() ? nullptr : *it;
+}
+
+std::vector<std::string> PluginRegistry::names() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (auto const& plugin : m_plugins)
+        names.push_back(plugin->name);
+    return names;
+}
+
+}

@@ -1,0 +1,225 @@
+#include "e2e_harness.h"
+
+#include "bridge/bridge.h"
+#include "bridge/channel_plugin.h"
+#include "bridge/page_scripts.h"
+#include "config/command_authority.h"
+#include "config/security_policy.h"
+#include "shell/web_view_options.h"
+#include "shell/window_options.h"
+
+#include <gtest/gtest.h>
+
+// The whole bridge in a real page: the injected scripts, both routes of the transport,
+// the invoke key and the dispatch gate, with a stand-in `app` plugin.
+namespace orvelant::e2e {
+namespace {
+
+constexpr WebViewId bridged_id = 2000;
+std::string const invoke_key = "e2e-invoke-key-00000";
+
+class TestHost final : public BridgeHost {
+public:
+    NativeWebView* view { nullptr };
+
+    void post(std::function<void()> task) override { platform().loop().post(std::move(task)); }
+    bool on_main_thread() const override { return platform().loop().is_loop_thread(); }
+    std::optional<WebViewLabels> labels(WebViewId) const override
+    {
+        if (!view)
+            return std::nullopt;
+        return WebViewLabels { "main", "main" };
+    }
+    bool evaluate_script(WebViewId, std::string script) override
+    {
+        if (!view)
+            return false;
+        view->evaluate_script(script);
+        return true;
+    }
+};
+
+// Custom-scheme requests for "ipc" and every script message go to the bridge; pages
+// come from the fixtures under "shell".
+class BridgedClient final : public FakeWebViewClient {
+public:
+    explicit BridgedClient(Bridge& bridge)
+        : m_bridge(bridge)
+    {
+    }
+
+    void on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder) override
+    {
+        if (scheme != "ipc") {
+            FakeWebViewClient::on_scheme_request(scheme, std::move(request), std::move(responder));
+            return;
+        }
+        ipc_requests.push_back(request);
+        m_bridge.handle_ipc_request(bridged_id, std::move(request), std::move(responder));
+    }
+
+    void on_script_message(std::string const& body, std::string const& page_url) override
+    {
+        FakeWebViewClient::on_script_message(body, page_url);
+        m_bridge.handle_script_message(bridged_id, body, page_url);
+    }
+
+    std::vector<SchemeRequest> ipc_requests;
+
+private:
+    Bridge& m_bridge;
+};
+
+struct BridgedWebView {
+    TestHost host;
+    CommandAuthority authority { *product_command_table() };
+    SecurityPolicy security { product_security_policy() };
+    Bridge bridge { host, authority, security, invoke_key, platform().os_name() };
+    BridgedClient client { bridge };
+    LoopbackServer https { LoopbackServer::Scheme::Https };
+    RecordingWindowSink window_sink;
+    std::unique_ptr<NativeWindow> window;
+    std::unique_ptr<NativeWebView> view;
+
+    BridgedWebView()
+    {
+        bridge.plugins().add(make_channel_plugin(bridge.channel_data()));
+        // A stand-in for the app plugin: `version` answers, `name` echoes what it was sent.
+        bridge.plugins().add(Plugin { "app", {
+            { "version", [](CommandCall call) { call.reply(ReplyJson { "\"0.1.0\"" }); } },
+            { "name", [](CommandCall call) {
+                if (auto* bytes = std::get_if<RawBytes>(&call.request.body))
+                    call.reply(std::move(*bytes));
+                else
+                    call.reply(ReplyJson { std::get<nlohmann::json>(call.request.body).dump() });
+            } },
+        } });
+        https.serve("/bridge.html", "text/html", read_file(fixture_path("bridge.html")));
+        // The same page under a policy that forbids fetch, so the scheme route fails.
+        client.scheme_routes["/bridge-no-fetch.html"] = [](SchemeRequest const&) {
+            return SchemeResponse { 200,
+                { { "Content-Type", "text/html" }, { "Content-Security-Policy", "connect-src 'none'" } },
+                read_file(fixture_path("bridge.html")) };
+        };
+
+        WindowOptions window_options;
+        window_options.label = "main";
+        window_options.title = "bridge";
+        window_options.inner_size = { 640, 480 };
+        auto made = platform().create_window(bridged_id, window_options, window_sink);
+        EXPECT_TRUE(made) << made.error();
+        window = std::move(*made);
+
+        WebViewOptions options;
+        options.label = "main";
+        options.url = "about:blank";
+        options.data_store.persistent = false;
+        options.custom_schemes = { "shell", "ipc" };
+        options.script_message_handler = "ipc";
+        options.tls_errors_ignored_host = "127.0.0.1";
+        options.initialization_scripts = bridge.page_scripts({ .window_label = "main", .web_view_label = "main" });
+        auto web_view = platform().create_web_view(*window, options, client);
+        EXPECT_TRUE(web_view) << web_view.error();
+        view = std::move(*web_view);
+        host.view = view.get();
+    }
+
+    ~BridgedWebView()
+    {
+        host.view = nullptr;
+        view.reset();
+        if (window)
+            window->destroy();
+    }
+
+    bool load(std::string const& url)
+    {
+        auto from = client.messages.size();
+        view->load_url(url);
+        auto ready = client.wait_for_message("ready", from);
+        return ready && ready->body.value("url", "") == url;
+    }
+
+    // Runs `call(id, …)` in the page and waits for its outcome.
+    nlohmann::json call(int id, std::string const& arguments)
+    {
+        auto from = client.messages.size();
+        view->evaluate_script("call(" + std::to_string(id) + ", " + arguments + ")");
+        auto result = client.wait_for_message("result", from);
+        return result ? result->body : nlohmann::json();
+    }
+};
+
+nlohmann::json outcome(bool ok, nlohmann::json value, int id)
+{
+    return { { "type", "result" }, { "id", id }, { "ok", ok }, { "value", std::move(value) } };
+}
+
+TEST(Bridge, LocalPageReachesGrantedCommandsOverTheSchemeRoute)
+{
+    BridgedWebView page;
+    ASSERT_TRUE(page.load("shell://localhost/bridge.html"));
+    EXPECT_EQ(page.call(1, "'plugin:app|version'"), outcome(true, "0.1.0", 1));
+    EXPECT_EQ(page.call(2, "'plugin:window|start_dragging'"), outcome(false, "Command plugin:window|start_dragging not allowed by ACL", 2));
+    EXPECT_EQ(page.call(3, "'plugin:tray|new'"), outcome(false, "plugin tray not found", 3));
+    EXPECT_EQ(page.call(4, "'plugin:app|name', { a: [1, 'two'] }"), outcome(true, { { "a", { 1, "two" } } }, 4));
+    // Bytes travel raw both ways: 1 MiB out, the same buffer back.
+    EXPECT_EQ(page.call(5, "'plugin:app|name', new Uint8Array(1 << 20).map((_, i) => i % 251).buffer"),
+        outcome(true, { { "kind", "buffer" }, { "length", 1 << 20 }, { "sum", 22401 } }, 5));
+
+    ASSERT_EQ(page.client.ipc_requests.size(), 5u);
+    auto const& first = page.client.ipc_requests.front();
+    EXPECT_EQ(first.url, "ipc://localhost/plugin%3Aapp%7Cversion");
+    ASSERT_NE(first.header("Origin"), nullptr);
+    EXPECT_EQ(*first.header("Origin"), "shell://localhost");
+    EXPECT_EQ(*first.header("Shell-Invoke-Key"), invoke_key);
+    EXPECT_EQ(*page.client.ipc_requests.back().header("Content-Type"), "application/octet-stream");
+}
+
+TEST(Bridge, TheRemotePageIsRefusedEveryCommand)
+{
+    BridgedWebView page;
+    auto url = page.https.url("/bridge.html");
+    ASSERT_TRUE(page.load(url));
+    EXPECT_EQ(page.call(1, "'plugin:app|version'"), outcome(false, "Command plugin:app|version not allowed by ACL", 1));
+    EXPECT_EQ(page.call(2, "'plugin:window|internal_toggle_maximize'"), outcome(false, "Command plugin:window|internal_toggle_maximize not allowed by ACL", 2));
+    // The channel fetch passes the gate for every page.
+    EXPECT_EQ(page.call(3, "'plugin:__SHELL_CHANNEL__|fetch'"), outcome(false, "missing channel id header", 3));
+    ASSERT_FALSE(page.client.ipc_requests.empty());
+    EXPECT_EQ(*page.client.ipc_requests.front().header("Origin"), page.https.url(""));
+}
+
+TEST(Bridge, AfterTheSchemeRouteFailsMessagesCarryTheCalls)
+{
+    BridgedWebView page;
+    ASSERT_TRUE(page.load("shell://localhost/bridge-no-fetch.html"));
+    EXPECT_EQ(page.call(1, "'plugin:app|version'"), outcome(true, "0.1.0", 1));
+    EXPECT_EQ(page.call(2, "'plugin:window|title'"), outcome(false, "plugin window not found", 2));
+    // Bytes cannot travel raw in a message: they come back as numbers.
+    EXPECT_EQ(page.call(3, "'plugin:app|name', new Uint8Array([1, 2, 250])"), outcome(true, { { "kind", "array" }, { "length", 3 }, { "sum", 253 } }, 3));
+    std::size_t fallback_messages = 0;
+    for (auto const& message : page.client.messages) {
+        if (!message.body.contains("cmd"))
+            continue;
+        ++fallback_messages;
+        EXPECT_EQ(message.body["options"]["customProtocolIpcBlocked"], true);
+        EXPECT_EQ(message.body["__SHELL_INVOKE_KEY__"], invoke_key);
+    }
+    EXPECT_EQ(fallback_messages, 3u);
+
+    // A message with another key is never answered: the call after it is, and by then
+    // neither of the forged message's callbacks has run.
+    page.view->evaluate_script(R"js(
+        const mark = () => { window.forgedAnswered = true; };
+        window.ipc.postMessage(JSON.stringify({ cmd: 'plugin:app|version',
+            callback: __SHELL_INTERNALS__.transformCallback(mark, true), error: __SHELL_INTERNALS__.transformCallback(mark, true),
+            payload: {}, __SHELL_INVOKE_KEY__: 'x'.repeat(20) }));
+        __SHELL_INTERNALS__.invoke('plugin:app|version').then(() => report({ type: 'forged', answered: !!window.forgedAnswered }));
+    )js");
+    auto forged = page.client.wait_for_message("forged");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->body["answered"], false);
+}
+
+}
+}

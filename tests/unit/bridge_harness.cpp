@@ -1,0 +1,75 @@
+#include "bridge_harness.h"
+
+#include "config/build_context.h"
+
+#include <gtest/gtest.h>
+
+namespace orvelant::bridge_testing {
+
+std::string const key(20, 'k');
+
+std::string percent_encode(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+SchemeRequest invoke(std::string const& cmd, std::string origin, std::string body, HeaderList extra)
+{
+    HeaderList headers { { "Content-Type", "application/json" }, { "Shell-Callback", "11" }, { "Shell-Error", "12" },
+        { "Shell-Invoke-Key", key }, { "Origin", std::move(origin) } };
+    headers.insert(headers.end(), extra.begin(), extra.end());
+    return { "POST", "ipc://localhost/" + percent_encode(cmd), std::move(headers), std::move(body) };
+}
+
+BridgeHarness::BridgeHarness()
+{
+    auto context = build_context(product_context_source(), AssetTable {});
+    EXPECT_TRUE(context) << context.error();
+    application = std::make_unique<Application>(ShellBuilder::with_invoke_key(key), std::move(*context), platform);
+}
+
+void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
+{
+    for (auto& each : { std::move(step), std::move(next) }) {
+        if (!each)
+            continue;
+        platform.loop().add_user_action([this, each] {
+            auto* web_view = platform.web_view_by_label("main");
+            ASSERT_NE(web_view, nullptr);
+            each(*web_view);
+        });
+    }
+    platform.loop().add_user_action([this] { application->quit(); });
+    ASSERT_TRUE(application->run());
+}
+
+std::string error_text(headless::SchemeExchange const& exchange)
+{
+    if (!exchange.response)
+        return "(no answer)";
+    auto const* result = exchange.response->header("Shell-Response");
+    EXPECT_TRUE(result && *result == "error") << exchange.response->body;
+    return nlohmann::json::parse(exchange.response->body).get<std::string>();
+}
+
+nlohmann::json result_json(headless::SchemeExchange const& exchange)
+{
+    if (!exchange.response)
+        return "(no answer)";
+    auto const* result = exchange.response->header("Shell-Response");
+    EXPECT_TRUE(result && *result == "ok") << exchange.response->body;
+    return nlohmann::json::parse(exchange.response->body, nullptr, false);
+}
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "bridge/bridge.h"
+#include "platform/headless/headless_platform.h"
+#include "startup/application.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The product application on the headless backend, and invoke requests as a page's
+// fetch makes them: what the bridge's and the plugins' unit tests drive.
+namespace orvelant::bridge_testing {
+
+extern std::string const key;
+
+std::string percent_encode(std::string_view text);
+
+// A POST to the invoke scheme for `cmd` from a page of `origin`.
+SchemeRequest invoke(std::string const& cmd, std::string origin, std::string body = "{}", HeaderList extra = {});
+
+struct BridgeHarness {
+    headless::HeadlessPlatform platform;
+    std::unique_ptr<Application> application;
+
+    BridgeHarness();
+
+    // Each step is a user action of its own: what the previous one posted has run by then.
+    void run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next = {});
+
+    std::shared_ptr<headless::SchemeExchange> send(headless::HeadlessWebView& web_view, SchemeRequest request)
+    {
+        return web_view.send_scheme_request("ipc", std::move(request));
+    }
+};
+
+// The error an exchange was answered with (a JSON string), checking it is an error.
+std::string error_text(headless::SchemeExchange const&);
+// The JSON an exchange was answered with, checking it is a success.
+nlohmann::json result_json(headless::SchemeExchange const&);
+
+}

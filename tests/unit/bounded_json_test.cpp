@@ -20,8 +20,9 @@ TEST(BoundedJson, RefusesNestingPastTheLimitBeforeBuildingAnything)
     for (auto [depth, accepted] : { Case { 1, true }, Case { 511, true }, Case { 512, true }, Case { 513, false }, Case { 100'000, false } }) {
         auto parsed = parse_bounded_json(nested_arrays(depth));
         EXPECT_EQ(parsed.has_value(), accepted) << depth;
-        if (!accepted)
+        if (!accepted) {
             EXPECT_EQ(parsed.error(), json_too_deep_message());
+        }
     }
     // Objects count like arrays, and a deep value under a key is still deep.
     std::string deep_object = "{\"url\":";

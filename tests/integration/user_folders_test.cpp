@@ -12,10 +12,12 @@ namespace {
 std::vector<std::string> files_below(std::filesystem::path const& folder)
 {
     std::vector<std::string> files;
+    // The engine writes while the test looks: a file may go between listing and asking.
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error); !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file())
-            files.push_back(std::filesystem::relative(it->path(), folder).string());
+        std::error_code gone;
+        if (it->is_regular_file(gone))
+            files.push_back(it->path().lexically_relative(folder).string());
     }
     return files;
 }

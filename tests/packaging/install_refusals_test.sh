@@ -37,7 +37,9 @@ for case in "${cases[@]}"; do
     "${as_user[@]}" cmake --install "$build" --prefix "$prefix" >"$work/out" 2>&1
     status=$?
     check "installing into $prefix fails" '[ $status != 0 ]'
-    check "installing into $prefix says: $message" 'grep -qF "cannot install into $prefix: $message" "$work/out" || { cat "$work/out"; false; }'
+    # CMake wraps long messages: compare with the lines joined.
+    check "installing into $prefix says: $message" \
+        'tr -s "\n " "  " <"$work/out" | grep -qF "cannot install into $prefix: $message" || { cat "$work/out"; false; }'
     check "installing into $prefix leaves nothing" '[ -z "$(find "$work" -mindepth 1 -not -path "$work/out" -newer "$work/a-file")" ]'
 done
 

@@ -5,11 +5,7 @@
 #   install_refusals_test.sh <build folder> <rasterize_icon> <icon.svg>
 set -uo pipefail
 build=$1 rasterizer=$2 drawing=$3
-failures=0 checks=0
-check() {
-    checks=$((checks + 1))
-    if ! eval "$2"; then echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
@@ -54,5 +50,4 @@ check "rasterizing without an SVG loader writes nothing" '[ -z "$(ls "$work" | g
 "$rasterizer" --png 32 "$drawing" "$work/icon.png" >"$work/out" 2>&1
 check "rasterizing with the SVG loader writes a 32 x 32 PNG" 'file -b "$work/icon.png" | grep -q "^PNG image data, 32 x 32"'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures = 0 ]
+finish

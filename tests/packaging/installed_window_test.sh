@@ -6,11 +6,7 @@
 #   installed_window_test.sh <build folder> <identifier>
 set -uo pipefail
 build=$1 identifier=$2
-failures=0 checks=0
-check() {
-    checks=$((checks + 1))
-    if ! eval "$2"; then echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 400))
@@ -19,11 +15,8 @@ xvfb=$!
 pid=
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 
-if ! DESTDIR=$work/stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
-    cat "$work/install.log"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; give_up "the build installs into a staged tree"; }
 desktop_entry=$work/stage/usr/share/applications/$identifier.desktop
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 check "the launcher entry names a window class" '[ -n "$wm_class" ]'
@@ -36,12 +29,7 @@ export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work
 "$work/stage/usr/bin/orvelant" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvelant$' | head -n 1)
-if [ -z "$window" ]; then
-    echo "FAIL: the installed executable shows no window titled Orvelant"
-    cat "$work/stderr"
-    echo "$((checks - failures)) passed, $((failures + 1)) failed"
-    exit 1
-fi
+[ -n "$window" ] || { cat "$work/stderr"; give_up "the installed executable shows a window titled Orvelant"; }
 
 check "WM_CLASS is (\"$wm_class\", \"$wm_class\")" \
     '[ "$(xprop -id "$window" WM_CLASS)" = "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ]'
@@ -52,5 +40,4 @@ check "the window carries a 32 x 32 icon" \
 check "the icon is not blank: some pixels are opaque" \
     '[ "$(tail -n +3 <<<"$icon" | awk "\$1 >= 4278190080" | wc -l)" -gt 100 ]'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures = 0 ]
+finish

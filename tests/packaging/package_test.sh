@@ -8,21 +8,14 @@ set -uo pipefail
 build=$1 identifier=$2 version=$3
 shift 3
 sizes=("$@")
-failures=0 checks=0
-check() {
-    checks=$((checks + 1))
-    if ! eval "$2"; then echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! (cd "$build" && cpack --config CPackConfig.cmake -B "$work/out") >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    echo "0 passed, 1 failed"
-    exit 1
-fi
+(cd "$build" && cpack --config CPackConfig.cmake -B "$work/out") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; give_up "cpack makes the package"; }
 deb=$work/out/orvelant_${version}_amd64.deb
-[ -f "$deb" ] || { echo "FAIL: no $deb; cpack made: $(ls "$work/out")"; echo "0 passed, 1 failed"; exit 1; }
+[ -f "$deb" ] || give_up "cpack makes $deb; it made: $(ls "$work/out")"
 
 expected=(
     ./usr/bin/orvelant
@@ -65,5 +58,4 @@ for library in libwebkit2gtk-4.1-0 libgtk-3-0 libc6 libbrotli1; do
     check "the computed dependencies include $library" 'grep -qE "(^|, )$library \(>= [^)]+\)" <<<"$depends"'
 done
 
-echo "$((checks - failures)) passed, $failures failed"
-[ $failures = 0 ]
+finish

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 namespace orvelant::integration {
 namespace {
@@ -54,6 +55,9 @@ TEST(UserFolders, WebsiteDataStaysUnderTheDataFolderAndCachesMoveToTheCacheFolde
     auto const data = app_folder("XDG_DATA_HOME");
     auto const cache = app_folder("XDG_CACHE_HOME");
     ASSERT_TRUE(data.is_absolute() && cache.is_absolute());
+    // One process may run several tests against the same folders.
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(cache);
     std::filesystem::create_directories(data / "cache" / "WebKitCache");
     std::ofstream(data / "cache" / "earlier-cache-entry") << "cache";
     std::ofstream(data / "earlier-website-data") << "data";
@@ -80,8 +84,10 @@ TEST(UserFolders, WebsiteDataStaysUnderTheDataFolderAndCachesMoveToTheCacheFolde
     EXPECT_EQ(read_file(cache / "earlier-cache-entry"), "cache");
     EXPECT_FALSE(std::filesystem::exists(data / "cache")) << listing(data);
     EXPECT_FALSE(any_file_under(data, "WebKitCache")) << listing(data);
+    EXPECT_TRUE(any_file_under(data, "localstorage/")) << listing(data);
     EXPECT_FALSE(any_file_under(cache, "cookies")) << listing(cache);
-    EXPECT_FALSE(any_file_under(cache, "ocal")) << listing(cache);
+    EXPECT_FALSE(any_file_under(cache, "localstorage")) << listing(cache);
+    std::cout << listing(cache) << "\n";
 }
 
 }

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 
 namespace orvelant::integration {
 namespace {
@@ -87,7 +86,9 @@ TEST(UserFolders, WebsiteDataStaysUnderTheDataFolderAndCachesMoveToTheCacheFolde
     EXPECT_TRUE(any_file_under(data, "localstorage/")) << listing(data);
     EXPECT_FALSE(any_file_under(cache, "cookies")) << listing(cache);
     EXPECT_FALSE(any_file_under(cache, "localstorage")) << listing(cache);
-    std::cout << listing(cache) << "\n";
+    // HSTS and the disk cache are caches to the engine too.
+    EXPECT_TRUE(std::filesystem::exists(cache / "hsts-storage.sqlite")) << listing(cache);
+    EXPECT_FALSE(any_file_under(data, "hsts")) << listing(data);
 }
 
 }

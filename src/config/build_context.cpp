@@ -3,6 +3,7 @@
 #include "config/command_authority.h"
 #include "config/main_window.h"
 #include "config/product_hosts.h"
+#include "config/product_identity.h"
 
 namespace orvelant {
 
@@ -11,7 +12,7 @@ ContextSource product_context_source()
     return {
         .main_window_url = product_hosts::main_window_url,
         .development_server_url = product_hosts::development_server_url,
-        .package_version = "0.1.0",
+        .package_version = product_identity::version,
     };
 }
 
@@ -30,9 +31,10 @@ std::expected<AppContext, std::string> build_context(ContextSource const& source
         return std::unexpected(command_table.error());
 
     AppContext context {
-        .identity = { .product_name = "Orvelant", .executable_name = std::nullopt, .version = "0.1.0", .identifier = "com.orvelant.app" },
-        .package = { .name = "Orvelant", .version = std::move(*version), .authors = "Orvelant",
-            .description = "Orvelant ERP desktop shell", .source_package_name = "app" },
+        .identity = { .product_name = product_identity::product_name, .executable_name = std::nullopt,
+            .version = product_identity::version, .identifier = product_identity::identifier },
+        .package = { .name = product_identity::product_name, .version = std::move(*version), .authors = product_identity::authors,
+            .description = product_identity::description, .source_package_name = product_identity::source_package_name },
         .build = { .development_server_url = source.development_server_url, .front_end_dist = "../public" },
         .bundle = { .icons = { "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico" },
             .publisher = std::nullopt, .copyright = std::nullopt },

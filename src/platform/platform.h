@@ -7,10 +7,12 @@
 #include "platform/web_view_client.h"
 #include "platform/window_events.h"
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,18 @@ public:
     virtual void on_reopen(bool has_visible_windows) = 0;
 };
 
+// How the desktop knows the application. Launchers, task bars and window switchers match
+// a window to its launcher entry by the program name (X11 WM_CLASS, Wayland application
+// id); people see the display name; a window that brings no icon of its own (dialogs
+// included) shows the icon.
+struct DesktopIdentity {
+    std::string program_name;
+    std::string display_name;
+    // Square RGBA pixels, 8 bits a channel, rows top to bottom; borrowed.
+    std::span<std::uint8_t const> icon_rgba;
+    std::uint32_t icon_side { 0 };
+};
+
 // One backend: the window system and web engine of a platform. Main thread only unless
 // a method says otherwise. A backend only translates; every decision is the core's.
 class Platform {
@@ -55,12 +69,16 @@ public:
     virtual EventLoop& loop() = 0;
 
     virtual void set_application_sink(ApplicationEventSink&) = 0;
+    // Before the first window: windows take the identity when they are created.
+    virtual void set_desktop_identity(DesktopIdentity const&) = 0;
 
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<std::size_t> primary_monitor() const = 0;
 
-    // The user's folders: per-user application data and downloads (nothing when unknown).
+    // The user's folders: per-user application data, caches and downloads (nothing when
+    // unknown).
     virtual std::optional<std::filesystem::path> user_data_dir() const = 0;
+    virtual std::optional<std::filesystem::path> user_cache_dir() const = 0;
     virtual std::optional<std::filesystem::path> downloads_dir() const = 0;
 
     // Makes `menu` the application menu (a menu bar in every window where windows carry

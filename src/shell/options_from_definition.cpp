@@ -131,13 +131,20 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
     options.url = std::move(*url);
     options.user_agent = definition.user_agent;
     options.incognito = definition.incognito;
+    std::filesystem::path cache_directory = paths.app_cache_dir;
     if (definition.data_directory) {
         std::filesystem::path directory = *definition.data_directory;
         options.data_directory = directory.is_relative() ? paths.app_data_dir / directory : directory;
+        // A relative data folder gets the same place under the cache folder; a folder given
+        // whole keeps its caches inside it.
+        cache_directory = directory.is_relative() && !paths.app_cache_dir.empty() ? paths.app_cache_dir / directory
+                                                                                 : std::filesystem::path {};
     }
+    auto data_directory = options.data_directory.value_or(paths.app_data_dir);
     options.data_store = {
         .persistent = !definition.incognito,
-        .directory = options.data_directory.value_or(paths.app_data_dir),
+        .directory = data_directory,
+        .cache_directory = cache_directory.empty() ? data_directory / "cache" : cache_directory,
         .identifier = definition.data_store_identifier,
     };
     options.background_colour = colour_from(definition.background_color);

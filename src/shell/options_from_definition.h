@@ -25,6 +25,9 @@ std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const&);
 struct WebViewPaths {
     // The application's per-user data folder ($XDG_DATA_HOME/<identifier> on Linux).
     std::filesystem::path app_data_dir;
+    // Its per-user cache folder ($XDG_CACHE_HOME/<identifier> on Linux). Empty: caches
+    // stay in "cache" inside the data folder.
+    std::filesystem::path app_cache_dir;
 };
 
 std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinition const&, WebViewPaths const&);

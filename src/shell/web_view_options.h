@@ -21,8 +21,10 @@ enum class InactiveSchedulingPolicy {
 struct WebsiteDataStore {
     // Nothing survives the process when false.
     bool persistent { true };
-    // Folder of a persistent store.
+    // Folders of a persistent store: website data (cookies, local storage, IndexedDB,
+    // service workers) and the caches the engine can rebuild (HTTP disk cache, HSTS...).
     std::filesystem::path directory;
+    std::filesystem::path cache_directory;
     std::optional<std::array<std::uint8_t, 16>> identifier;
 };
 

@@ -6,6 +6,7 @@
 #include "shell/options_from_definition.h"
 #include "shell/placement.h"
 #include "shell/creation_errors.h"
+#include "shell/legacy_cache.h"
 #include "shell/tabbing.h"
 #include "shell/units.h"
 #include "shell/window_label.h"
@@ -41,12 +42,18 @@ std::filesystem::path WindowManager::app_data_dir() const
     return base ? *base / m_context.identity.identifier : std::filesystem::path(m_context.identity.identifier);
 }
 
+std::filesystem::path WindowManager::app_cache_dir() const
+{
+    auto base = m_platform.user_cache_dir();
+    return base ? *base / m_context.identity.identifier : std::filesystem::path(m_context.identity.identifier);
+}
+
 std::expected<void, std::string> WindowManager::create_configured_windows()
 {
     for (auto const& definition : m_context.windows) {
         if (!definition.create)
             continue;
-        auto web_view_options = web_view_options_from(definition, { app_data_dir() });
+        auto web_view_options = web_view_options_from(definition, web_view_paths());
         if (!web_view_options)
             return std::unexpected(web_view_options.error());
         auto created = create_window_with_web_view(window_options_from(definition, m_context.default_window_icon), std::move(*web_view_options));
@@ -105,6 +112,9 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
     web_view_options.script_message_handler = "ipc";
     if (m_page_scripts)
         web_view_options.initialization_scripts = m_page_scripts(options.label, web_view_options);
+    // Before the engine opens the store, so it finds its caches where it now keeps them.
+    if (web_view_options.data_store.persistent)
+        move_legacy_cache(web_view_options.data_store);
     auto web_view = m_platform.create_web_view(*shell_window->native_window(), web_view_options, *shell_window);
     if (!web_view) {
         // Nothing of a half-made window survives: release it without announcing it.

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "shell/shell_window.h"
+#include "shell/options_from_definition.h"
 #include "shell/web_view_options.h"
 #include "shell/window_options.h"
 
@@ -49,8 +50,10 @@ public:
     using PageScriptSource = std::function<std::vector<std::string>(std::string const& window_label, WebViewOptions const&)>;
     void set_page_scripts(PageScriptSource source) { m_page_scripts = std::move(source); }
 
-    // The per-user data folder of the application.
+    // The per-user data and cache folders of the application.
     std::filesystem::path app_data_dir() const;
+    std::filesystem::path app_cache_dir() const;
+    WebViewPaths web_view_paths() const { return { app_data_dir(), app_cache_dir() }; }
 
 private:
     Platform& m_platform;

@@ -4,6 +4,7 @@
 #include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
 #include "shell/default_menu.h"
+#include "shell/desktop_identity.h"
 #include "startup/fatal.h"
 
 #include <exception>
@@ -55,6 +56,7 @@ std::expected<int, RunError> Application::run()
         fatal_exit("the event loop must be created on the main thread");
 
     m_platform.set_application_sink(*this);
+    m_platform.set_desktop_identity(desktop_identity(m_context));
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
     m_bridge = std::make_unique<Bridge>(*this, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
     for (auto& plugin : core_plugins({ *m_bridge, m_context }))

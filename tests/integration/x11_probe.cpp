@@ -93,6 +93,27 @@ std::optional<PhysicalRect> XConnection::work_area()
         { static_cast<std::uint32_t>(area[2]), static_cast<std::uint32_t>(area[3]) } };
 }
 
+std::optional<std::pair<std::string, std::string>> XConnection::wm_class(XWindowId window)
+{
+    XClassHint hint {};
+    if (!window || !XGetClassHint(m_display, window, &hint))
+        return std::nullopt;
+    std::pair<std::string, std::string> names { hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "" };
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return names;
+}
+
+std::optional<PhysicalSize> XConnection::icon_size(XWindowId window)
+{
+    auto icon = cardinal_property(m_display, window, "_NET_WM_ICON");
+    if (icon.size() < 2)
+        return std::nullopt;
+    return PhysicalSize { static_cast<std::uint32_t>(icon[0]), static_cast<std::uint32_t>(icon[1]) };
+}
+
 void XConnection::request_close(XWindowId window)
 {
     XEvent event {};

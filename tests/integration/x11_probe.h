@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 struct _XDisplay;
 
@@ -50,6 +51,10 @@ public:
     std::optional<ManagedGeometry> managed_geometry(XWindowId);
     // The work area the window manager announces (_NET_WORKAREA of the first desktop).
     std::optional<PhysicalRect> work_area();
+    // WM_CLASS as a task bar reads it: instance and class name.
+    std::optional<std::pair<std::string, std::string>> wm_class(XWindowId);
+    // The size of the first image in _NET_WM_ICON; nothing when the window has no icon.
+    std::optional<PhysicalSize> icon_size(XWindowId);
     // What a pager's close button sends: _NET_CLOSE_WINDOW to the root window.
     void request_close(XWindowId);
 

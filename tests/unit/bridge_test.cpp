@@ -76,7 +76,7 @@ TEST(DispatchGate, AdmittedCommandsReachTheirPluginWithTheirGrants)
         auto definition = harness.application->context().windows.front();
         definition.label = "main2";
         auto options = window_options_from(definition, {});
-        auto web_view_options = web_view_options_from(definition, { harness.application->windows().app_data_dir() });
+        auto web_view_options = web_view_options_from(definition, harness.application->windows().web_view_paths());
         ASSERT_TRUE(web_view_options);
         web_view_options->label = "main2";
         ASSERT_TRUE(harness.application->windows().create_window_with_web_view(options, *web_view_options));

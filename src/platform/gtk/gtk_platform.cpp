@@ -2,14 +2,17 @@
 
 #include "platform/gtk/gtk_about.h"
 #include "platform/gtk/gtk_app_menu.h"
+#include "platform/gtk/gtk_desktop_identity.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_monitors.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_context.h"
 #include "platform/gtk/wkg_web_view.h"
+#include "platform/xdg_base_dir.h"
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace orvelant {
@@ -42,6 +45,8 @@ public:
         m_loop.on_first_run([&sink] { sink.on_launched(); });
     }
 
+    void set_desktop_identity(DesktopIdentity const& identity) override { apply_desktop_identity(identity); }
+
     std::vector<MonitorInfo> monitors() const override { return list_monitors(); }
     std::optional<std::size_t> primary_monitor() const override { return primary_monitor_index(); }
 
@@ -49,6 +54,11 @@ public:
     {
         char const* directory = g_get_user_data_dir();
         return directory && *directory ? std::optional<std::filesystem::path>(directory) : std::nullopt;
+    }
+
+    std::optional<std::filesystem::path> user_cache_dir() const override
+    {
+        return xdg_base_dir(std::getenv("XDG_CACHE_HOME"), g_get_home_dir(), ".cache");
     }
 
     std::optional<std::filesystem::path> downloads_dir() const override

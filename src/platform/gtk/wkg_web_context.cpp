@@ -12,7 +12,7 @@ GObjectPtr<WebKitWebsiteDataManager> make_data_manager(WebsiteDataStore const& s
     if (!store.persistent)
         return GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
     std::string data = store.directory.string();
-    std::string cache = (store.directory / "cache").string();
+    std::string cache = store.cache_directory.string();
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
     // WebKitGTK keeps cookies in memory unless told where to store them.

@@ -148,6 +148,8 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::crea
 {
     if (m_fail_windows)
         return std::unexpected(std::string("the window system refused the window"));
+    if (m_windows.empty())
+        m_identity_at_first_window = m_desktop_identity;
     double scale = m_primary && *m_primary < m_monitors.size() ? m_monitors[*m_primary].scale_factor : 1.0;
     auto window = std::make_unique<HeadlessWindow>(*this, id, options, sink, scale);
     m_windows.push_back(window.get());

@@ -145,9 +145,11 @@ public:
         m_application = &sink;
         m_loop.on_first_run([this] { m_application->on_launched(); });
     }
+    void set_desktop_identity(DesktopIdentity const& identity) override { m_desktop_identity = identity; }
     std::vector<MonitorInfo> monitors() const override { return m_monitors; }
     std::optional<std::size_t> primary_monitor() const override { return m_primary; }
     std::optional<std::filesystem::path> user_data_dir() const override { return m_user_data_dir; }
+    std::optional<std::filesystem::path> user_cache_dir() const override { return m_user_cache_dir; }
     std::optional<std::filesystem::path> downloads_dir() const override { return m_downloads_dir; }
     std::expected<void, std::string> install_menu(Menu const&, MenuActivationSink&) override;
     void show_about(AboutMetadata const& about) override { m_about_shown.push_back(about); }
@@ -158,6 +160,7 @@ public:
     // Test controls.
     void set_monitors(std::vector<MonitorInfo> monitors, std::optional<std::size_t> primary);
     void set_user_data_dir(std::optional<std::filesystem::path> dir) { m_user_data_dir = std::move(dir); }
+    void set_user_cache_dir(std::optional<std::filesystem::path> dir) { m_user_cache_dir = std::move(dir); }
     void set_downloads_dir(std::optional<std::filesystem::path> dir) { m_downloads_dir = std::move(dir); }
     void fail_window_creation(bool fail) { m_fail_windows = fail; }
     void fail_web_view_creation(std::optional<std::string> cause) { m_fail_web_views = std::move(cause); }
@@ -174,6 +177,9 @@ public:
     ApplicationEventSink* application_sink() const { return m_application; }
     std::vector<AboutMetadata> const& about_shown() const { return m_about_shown; }
     int activations() const { return m_activations; }
+    std::optional<DesktopIdentity> const& desktop_identity() const { return m_desktop_identity; }
+    // The identity the backend held when the first window was created.
+    std::optional<DesktopIdentity> const& identity_at_first_window() const { return m_identity_at_first_window; }
 
     void forget(HeadlessWindow*);
     void forget(HeadlessWebView*);
@@ -184,7 +190,10 @@ private:
     std::vector<MonitorInfo> m_monitors;
     std::optional<std::size_t> m_primary;
     std::optional<std::filesystem::path> m_user_data_dir;
+    std::optional<std::filesystem::path> m_user_cache_dir;
     std::optional<std::filesystem::path> m_downloads_dir;
+    std::optional<DesktopIdentity> m_desktop_identity;
+    std::optional<DesktopIdentity> m_identity_at_first_window;
     std::optional<Menu> m_menu;
     MenuActivationSink* m_menu_sink { nullptr };
     std::vector<AboutMetadata> m_about_shown;

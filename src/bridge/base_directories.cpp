@@ -8,22 +8,13 @@ namespace {
 
 using std::filesystem::path;
 
-enum class Root {
-    None,
-    Home,
-    ConfigHome,
-    DataHome,
-    CacheHome,
-    StateHome,
-    RuntimeDir,
-    Temp,
-    UserDir,
-};
+using Folder = std::optional<path> UserFolders::*;
 
 struct Rule {
     BaseDirectory directory;
-    Root root;
-    // For Root::UserDir: the user-dirs name, and the folder used when the file has none.
+    // The folder it is in; none for a user folder and for one this system lacks.
+    Folder folder;
+    // A user folder: its user-dirs name, and the folder used when the file has none.
     std::string_view user_dir;
     std::string_view conventional;
     // Under the application's own folder (the root joined with the identifier).
@@ -32,31 +23,31 @@ struct Rule {
 };
 
 constexpr std::array rules {
-    Rule { BaseDirectory::Audio, Root::UserDir, "MUSIC", "Music", false, "" },
-    Rule { BaseDirectory::Cache, Root::CacheHome, "", "", false, "" },
-    Rule { BaseDirectory::Config, Root::ConfigHome, "", "", false, "" },
-    Rule { BaseDirectory::Data, Root::DataHome, "", "", false, "" },
-    Rule { BaseDirectory::LocalData, Root::DataHome, "", "", false, "" },
-    Rule { BaseDirectory::Document, Root::UserDir, "DOCUMENTS", "Documents", false, "" },
-    Rule { BaseDirectory::Download, Root::UserDir, "DOWNLOAD", "Downloads", false, "" },
-    Rule { BaseDirectory::Picture, Root::UserDir, "PICTURES", "Pictures", false, "" },
-    Rule { BaseDirectory::Public, Root::UserDir, "PUBLICSHARE", "Public", false, "" },
-    Rule { BaseDirectory::Video, Root::UserDir, "VIDEOS", "Videos", false, "" },
+    Rule { BaseDirectory::Audio, nullptr, "MUSIC", "Music", false, "" },
+    Rule { BaseDirectory::Cache, &UserFolders::cache_home, "", "", false, "" },
+    Rule { BaseDirectory::Config, &UserFolders::config_home, "", "", false, "" },
+    Rule { BaseDirectory::Data, &UserFolders::data_home, "", "", false, "" },
+    Rule { BaseDirectory::LocalData, &UserFolders::data_home, "", "", false, "" },
+    Rule { BaseDirectory::Document, nullptr, "DOCUMENTS", "Documents", false, "" },
+    Rule { BaseDirectory::Download, nullptr, "DOWNLOAD", "Downloads", false, "" },
+    Rule { BaseDirectory::Picture, nullptr, "PICTURES", "Pictures", false, "" },
+    Rule { BaseDirectory::Public, nullptr, "PUBLICSHARE", "Public", false, "" },
+    Rule { BaseDirectory::Video, nullptr, "VIDEOS", "Videos", false, "" },
     // Everything the shell ships is compiled into the executable.
-    Rule { BaseDirectory::Resource, Root::None, "", "", false, "" },
-    Rule { BaseDirectory::Temp, Root::Temp, "", "", false, "" },
-    Rule { BaseDirectory::AppConfig, Root::ConfigHome, "", "", true, "" },
-    Rule { BaseDirectory::AppData, Root::DataHome, "", "", true, "" },
-    Rule { BaseDirectory::AppLocalData, Root::DataHome, "", "", true, "" },
-    Rule { BaseDirectory::AppCache, Root::CacheHome, "", "", true, "" },
+    Rule { BaseDirectory::Resource, nullptr, "", "", false, "" },
+    Rule { BaseDirectory::Temp, &UserFolders::temp, "", "", false, "" },
+    Rule { BaseDirectory::AppConfig, &UserFolders::config_home, "", "", true, "" },
+    Rule { BaseDirectory::AppData, &UserFolders::data_home, "", "", true, "" },
+    Rule { BaseDirectory::AppLocalData, &UserFolders::data_home, "", "", true, "" },
+    Rule { BaseDirectory::AppCache, &UserFolders::cache_home, "", "", true, "" },
     // Logs are state in XDG's terms; the application's state folder may hold more.
-    Rule { BaseDirectory::AppLog, Root::StateHome, "", "", true, "logs" },
-    Rule { BaseDirectory::Desktop, Root::UserDir, "DESKTOP", "Desktop", false, "" },
-    Rule { BaseDirectory::Executable, Root::Home, "", "", false, ".local/bin" },
-    Rule { BaseDirectory::Font, Root::DataHome, "", "", false, "fonts" },
-    Rule { BaseDirectory::Home, Root::Home, "", "", false, "" },
-    Rule { BaseDirectory::Runtime, Root::RuntimeDir, "", "", false, "" },
-    Rule { BaseDirectory::Template, Root::UserDir, "TEMPLATES", "Templates", false, "" },
+    Rule { BaseDirectory::AppLog, &UserFolders::state_home, "", "", true, "logs" },
+    Rule { BaseDirectory::Desktop, nullptr, "DESKTOP", "Desktop", false, "" },
+    Rule { BaseDirectory::Executable, &UserFolders::home, "", "", false, ".local/bin" },
+    Rule { BaseDirectory::Font, &UserFolders::data_home, "", "", false, "fonts" },
+    Rule { BaseDirectory::Home, &UserFolders::home, "", "", false, "" },
+    Rule { BaseDirectory::Runtime, &UserFolders::runtime_dir, "", "", false, "" },
+    Rule { BaseDirectory::Template, nullptr, "TEMPLATES", "Templates", false, "" },
 };
 
 static_assert([] {
@@ -177,7 +168,7 @@ std::map<std::string, path, std::less<>> parse_user_dirs(std::string_view text, 
 
 bool uses_user_dirs(BaseDirectory directory)
 {
-    return rule_for(directory).root == Root::UserDir;
+    return !rule_for(directory).user_dir.empty();
 }
 
 std::expected<path, std::string> resolve_base_directory(BaseDirectory directory, UserFolders const& folders,
@@ -185,36 +176,13 @@ std::expected<path, std::string> resolve_base_directory(BaseDirectory directory,
 {
     auto const& rule = rule_for(directory);
     std::optional<path> root;
-    switch (rule.root) {
-    case Root::None:
-        break;
-    case Root::Home:
-        root = folders.home;
-        break;
-    case Root::ConfigHome:
-        root = folders.config_home;
-        break;
-    case Root::DataHome:
-        root = folders.data_home;
-        break;
-    case Root::CacheHome:
-        root = folders.cache_home;
-        break;
-    case Root::StateHome:
-        root = folders.state_home;
-        break;
-    case Root::RuntimeDir:
-        root = folders.runtime_dir;
-        break;
-    case Root::Temp:
-        root = folders.temp;
-        break;
-    case Root::UserDir:
+    if (rule.folder) {
+        root = folders.*rule.folder;
+    } else if (!rule.user_dir.empty()) {
         if (auto found = folders.user_dirs.find(rule.user_dir); found != folders.user_dirs.end())
             root = found->second;
         else if (folders.home && is_directory(*folders.home / rule.conventional))
             root = *folders.home / rule.conventional;
-        break;
     }
     if (!root)
         return std::unexpected("unknown path");

@@ -48,7 +48,7 @@ struct UserFolders {
     std::optional<std::filesystem::path> cache_home;
     std::optional<std::filesystem::path> state_home;
     std::optional<std::filesystem::path> runtime_dir;
-    std::filesystem::path temp;
+    std::optional<std::filesystem::path> temp;
     // By the user-dirs name: "DESKTOP", "DOWNLOAD", "MUSIC"...
     std::map<std::string, std::filesystem::path, std::less<>> user_dirs;
 };

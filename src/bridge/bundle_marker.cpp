@@ -7,9 +7,9 @@ namespace orvelant {
 namespace {
 
 // The only copy of the prefix in the executable, so that a tool finds this one. Kept
-// although nothing refers to it by name, and read through a volatile pointer so that the
-// compiler cannot fold the build's value into the code.
-[[gnu::used]] std::uint8_t const marker[bundle_marker_size] = {
+// although nothing refers to it by name. Volatile, so that the compiler folds the build's
+// value neither into the code nor into the debug information, where a second copy would be.
+[[gnu::used]] std::uint8_t const volatile marker[bundle_marker_size] = {
     '_', '_', 'O', 'R', 'V', 'E', 'L', 'A', 'N', 'T', '_', 'B', 'U', 'N', 'D', 'L', 'E', '_', '_',
     'u', 'n', 'k', 'n', 'o', 'w', 'n', '\0',
 };
@@ -22,9 +22,8 @@ constexpr std::string_view known_kinds[] = { "appimage", "deb", "rpm", "dmg", "a
 BundleMarker read_bundle_marker()
 {
     BundleMarker bytes {};
-    std::uint8_t const volatile* source = marker;
     for (std::size_t i = 0; i < bundle_marker_size; ++i)
-        bytes[i] = source[i];
+        bytes[i] = marker[i];
     return bytes;
 }
 

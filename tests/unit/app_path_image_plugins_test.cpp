@@ -76,13 +76,15 @@ private:
 TEST(CorePlugins, RegisteredInTheirOrder)
 {
     BridgeHarness harness;
-    auto names = harness.application->bridge().plugins().names();
+    std::vector<std::string> names;
+    harness.run([&](HeadlessWebView&) { names = harness.application->bridge().plugins().names(); });
     auto position = [&](std::string_view name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     std::string_view const order[] = { "path", "app", "resources", "image", "__SHELL_CHANNEL__" };
     for (std::size_t i = 0; i < std::size(order); ++i) {
         EXPECT_LT(position(order[i]), static_cast<std::ptrdiff_t>(names.size())) << order[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i];
+        }
     }
 }
 

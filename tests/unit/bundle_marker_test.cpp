@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace orvelant {
@@ -30,9 +29,10 @@ TEST(BundleMarker, ThisBuildIsOfNoKnownPackage)
 
 TEST(BundleMarker, TheExecutableHoldsTheMarkerOnceForToolsToFind)
 {
-    std::ifstream file("/proc/self/exe", std::ios::binary);
-    std::string executable((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(executable.empty());
+    std::ifstream file("/proc/self/exe", std::ios::binary | std::ios::ate);
+    std::string executable(static_cast<std::size_t>(file.tellg()), '\0');
+    file.seekg(0);
+    ASSERT_TRUE(file.read(executable.data(), static_cast<std::streamsize>(executable.size())));
     auto marker = read_bundle_marker();
     std::string const bytes(marker.begin(), marker.end());
     auto first = executable.find(bytes);

@@ -18,6 +18,9 @@ struct PluginEnvironment {
 // The built-in plugins in the order they are registered; the channel plugin comes last.
 std::vector<Plugin> core_plugins(PluginEnvironment const&);
 
+Plugin make_path_plugin(PluginEnvironment const&);
+Plugin make_app_plugin(PluginEnvironment const&);
 Plugin make_resources_plugin(PluginEnvironment const&);
+Plugin make_image_plugin(PluginEnvironment const&);
 
 }

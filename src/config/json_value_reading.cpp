@@ -99,12 +99,50 @@ std::expected<std::uint8_t, std::string> read_u8(json const& value)
     return static_cast<std::uint8_t>(*number);
 }
 
+std::expected<std::uint16_t, std::string> read_u16(json const& value)
+{
+    auto number = read_unsigned_up_to(value, 65535);
+    if (!number)
+        return std::unexpected(std::move(number.error()));
+    return static_cast<std::uint16_t>(*number);
+}
+
 std::expected<std::uint32_t, std::string> read_u32(json const& value)
 {
     auto number = read_unsigned_up_to(value, 4294967295u);
     if (!number)
         return std::unexpected(std::move(number.error()));
     return static_cast<std::uint32_t>(*number);
+}
+
+namespace {
+
+template<typename Element, typename Reader>
+std::expected<std::vector<Element>, std::string> read_array(json const& value, Reader reader)
+{
+    if (!value.is_array())
+        return std::unexpected(invalid_type(value, "a sequence"));
+    std::vector<Element> elements;
+    elements.reserve(value.size());
+    for (auto const& element : value) {
+        auto read = reader(element);
+        if (!read)
+            return std::unexpected(std::move(read.error()));
+        elements.push_back(std::move(*read));
+    }
+    return elements;
+}
+
+}
+
+std::expected<std::vector<std::string>, std::string> read_strings(json const& value)
+{
+    return read_array<std::string>(value, read_string);
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_bytes(json const& value)
+{
+    return read_array<std::uint8_t>(value, read_u8);
 }
 
 std::expected<std::size_t, std::string> read_one_of(json const& value, std::span<std::string_view const> names)

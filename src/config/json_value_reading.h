@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Readers for the JSON values of configuration records. Their errors read like the
 // messages page authors know from other JSON readers: "invalid type: string "x",
@@ -27,7 +28,11 @@ std::expected<bool, std::string> read_bool(nlohmann::json const& value);
 std::expected<double, std::string> read_number(nlohmann::json const& value);
 std::expected<std::string, std::string> read_string(nlohmann::json const& value);
 std::expected<std::uint8_t, std::string> read_u8(nlohmann::json const& value);
+std::expected<std::uint16_t, std::string> read_u16(nlohmann::json const& value);
 std::expected<std::uint32_t, std::string> read_u32(nlohmann::json const& value);
+// Arrays, read element by element: the first element that does not read is the error.
+std::expected<std::vector<std::string>, std::string> read_strings(nlohmann::json const& value);
+std::expected<std::vector<std::uint8_t>, std::string> read_bytes(nlohmann::json const& value);
 
 // A string that must be one of `names` exactly; gives the index of the match.
 std::expected<std::size_t, std::string> read_one_of(nlohmann::json const& value, std::span<std::string_view const> names);

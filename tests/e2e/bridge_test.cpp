@@ -2,7 +2,9 @@
 
 #include "bridge/bridge.h"
 #include "bridge/channel_plugin.h"
+#include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
+#include "config/build_context.h"
 #include "config/command_authority.h"
 #include "config/security_policy.h"
 #include "shell/web_view_options.h"
@@ -11,7 +13,7 @@
 #include <gtest/gtest.h>
 
 // The whole bridge in a real page: the injected scripts, both routes of the transport,
-// the invoke key and the dispatch gate, with a stand-in `app` plugin.
+// the invoke key and the dispatch gate, with stand-in plugins or the product's own.
 namespace orvelant::e2e {
 namespace {
 
@@ -71,9 +73,16 @@ private:
 };
 
 struct BridgedWebView {
+    enum class Plugins {
+        StandIns,
+        Product,
+    };
+
     TestHost host;
     CommandAuthority authority { *product_command_table() };
     SecurityPolicy security { product_security_policy() };
+    // What the product's plugins answer from; it outlives them.
+    std::optional<AppContext> context;
     Bridge bridge { host, authority, security, invoke_key, platform().os_name() };
     BridgedClient client { bridge };
     LoopbackServer https { LoopbackServer::Scheme::Https };
@@ -81,19 +90,12 @@ struct BridgedWebView {
     std::unique_ptr<NativeWindow> window;
     std::unique_ptr<NativeWebView> view;
 
-    BridgedWebView()
+    explicit BridgedWebView(Plugins plugins = Plugins::StandIns)
     {
-        bridge.plugins().add(make_channel_plugin(bridge.channel_data()));
-        // A stand-in for the app plugin: `version` answers, `name` echoes what it was sent.
-        bridge.plugins().add(Plugin { "app", {
-            { "version", [](CommandCall call) { call.reply(ReplyJson { "\"0.1.0\"" }); } },
-            { "name", [](CommandCall call) {
-                if (auto* bytes = std::get_if<RawBytes>(&call.request.body))
-                    call.reply(std::move(*bytes));
-                else
-                    call.reply(ReplyJson { std::get<nlohmann::json>(call.request.body).dump() });
-            } },
-        } });
+        if (plugins == Plugins::Product)
+            add_product_plugins();
+        else
+            add_stand_ins();
         https.serve("/bridge.html", "text/html", read_file(fixture_path("bridge.html")));
         // The same page under a policy that forbids fetch, so the scheme route fails.
         client.scheme_routes["/bridge-no-fetch.html"] = [](SchemeRequest const&) {
@@ -122,6 +124,30 @@ struct BridgedWebView {
         EXPECT_TRUE(web_view) << web_view.error();
         view = std::move(*web_view);
         host.view = view.get();
+    }
+
+    void add_stand_ins()
+    {
+        bridge.plugins().add(make_channel_plugin(bridge.channel_data()));
+        // A stand-in for the app plugin: `version` answers, `name` echoes what it was sent.
+        bridge.plugins().add(Plugin { "app", {
+            { "version", [](CommandCall call) { call.reply(ReplyJson { "\"0.1.0\"" }); } },
+            { "name", [](CommandCall call) {
+                if (auto* bytes = std::get_if<RawBytes>(&call.request.body))
+                    call.reply(std::move(*bytes));
+                else
+                    call.reply(ReplyJson { std::get<nlohmann::json>(call.request.body).dump() });
+            } },
+        } });
+    }
+
+    void add_product_plugins()
+    {
+        auto built = build_context(product_context_source(), AssetTable {});
+        ASSERT_TRUE(built) << built.error();
+        context.emplace(std::move(*built));
+        for (auto& plugin : core_plugins({ bridge, *context }))
+            bridge.plugins().add(std::move(plugin));
     }
 
     ~BridgedWebView()
@@ -174,6 +200,19 @@ TEST(Bridge, LocalPageReachesGrantedCommandsOverTheSchemeRoute)
     EXPECT_EQ(*first.header("Origin"), "shell://localhost");
     EXPECT_EQ(*first.header("Shell-Invoke-Key"), invoke_key);
     EXPECT_EQ(*page.client.ipc_requests.back().header("Content-Type"), "application/octet-stream");
+}
+
+TEST(Bridge, ALocalPageGetsTheAnswersOfTheProductsPlugins)
+{
+    BridgedWebView page(BridgedWebView::Plugins::Product);
+    ASSERT_TRUE(page.load("shell://localhost/bridge.html"));
+    EXPECT_EQ(page.call(1, "'plugin:app|version'"), outcome(true, "0.1.0", 1));
+    EXPECT_EQ(page.call(2, "'plugin:app|bundle_type'"), outcome(true, nullptr, 2));
+    EXPECT_EQ(page.call(3, "'plugin:path|join', { paths: ['a', '..', 'b', 'c.txt'] }"), outcome(true, "b/c.txt", 3));
+    EXPECT_EQ(page.call(4, "'plugin:path|dirname', { path: '/' }"), outcome(false, "path does not have a parent", 4));
+    EXPECT_EQ(page.call(5, "'plugin:path|normalize', new Uint8Array([47, 97])"),
+        outcome(false, "command normalize expected a value for key path but the IPC call used a bytes payload", 5));
+    EXPECT_EQ(page.call(6, "'plugin:app|register_listener', { event: 'x', handler: 1 }"), outcome(false, "Command register_listener not found", 6));
 }
 
 TEST(Bridge, TheRemotePageIsRefusedEveryCommand)

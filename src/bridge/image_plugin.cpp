@@ -1,0 +1,75 @@
+#include "bridge/bridge.h"
+#include "bridge/command_arguments.h"
+#include "bridge/core_plugins.h"
+#include "bridge/image_resource.h"
+#include "config/json_value_reading.h"
+
+namespace orvelant {
+
+namespace {
+
+using nlohmann::json;
+
+// This build decodes no image files: the commands that would are answered at once.
+CommandHandler without_decoding(std::string_view command)
+{
+    return [message = std::string(command) + " is only available when PNG or ICO image decoding is built in"](CommandCall call) {
+        call.reply(reply_error(message));
+    };
+}
+
+// The image `rid` names in the calling web view's table.
+std::expected<std::shared_ptr<Image>, std::string> find_image(Bridge& bridge, CommandCall const& call)
+{
+    auto rid = command_arguments::required(call, "rid", json_reading::read_u32);
+    if (!rid)
+        return std::unexpected(std::move(rid.error()));
+    auto* table = bridge.host().resources(ResourceOwner::WebView, call.web_view);
+    auto image = table ? table->get_as<Image>(*rid) : nullptr;
+    if (!image)
+        return std::unexpected(invalid_resource_message(*rid));
+    return image;
+}
+
+}
+
+Plugin make_image_plugin(PluginEnvironment const& environment)
+{
+    Plugin plugin { "image", {} };
+    plugin.commands.emplace("new", [&bridge = environment.bridge](CommandCall call) {
+        auto rgba = command_arguments::required(call, "rgba", json_reading::read_bytes);
+        if (!rgba)
+            return call.reply(reply_error(std::move(rgba.error())));
+        auto width = command_arguments::required(call, "width", json_reading::read_u32);
+        if (!width)
+            return call.reply(reply_error(std::move(width.error())));
+        auto height = command_arguments::required(call, "height", json_reading::read_u32);
+        if (!height)
+            return call.reply(reply_error(std::move(height.error())));
+        auto image = make_image(std::move(*rgba), *width, *height);
+        if (!image)
+            return call.reply(reply_error(command_arguments::invalid_args("rgba", call.command, image.error())));
+        auto* table = bridge.host().resources(ResourceOwner::WebView, call.web_view);
+        if (!table)
+            return call.reply(reply_error("webview not found"));
+        auto rid = table->add(std::make_shared<Image>(std::move(*image)));
+        call.reply(ReplyJson { json(rid).dump() });
+    });
+    plugin.commands.emplace("from_bytes", without_decoding("from_bytes"));
+    plugin.commands.emplace("from_path", without_decoding("from_path"));
+    plugin.commands.emplace("rgba", [&bridge = environment.bridge](CommandCall call) {
+        auto image = find_image(bridge, call);
+        if (!image)
+            return call.reply(reply_error(std::move(image.error())));
+        call.reply(ReplyJson { json((*image)->rgba).dump() });
+    });
+    plugin.commands.emplace("size", [&bridge = environment.bridge](CommandCall call) {
+        auto image = find_image(bridge, call);
+        if (!image)
+            return call.reply(reply_error(std::move(image.error())));
+        call.reply(ReplyJson { json { { "width", (*image)->width }, { "height", (*image)->height } }.dump() });
+    });
+    return plugin;
+}
+
+}

@@ -160,10 +160,12 @@ TEST(WkgWebView, CameraAndMicrophoneRequestsAreAnsweredByTheClientWithThePageOri
         shared.view->load_url(page);
         auto answer = shared.client.wait_for_message("media", from);
         ASSERT_TRUE(answer);
-        if (decision == PermissionDecision::Grant)
+        if (decision == PermissionDecision::Grant) {
             EXPECT_EQ(answer->body["granted"], true) << answer->body.dump();
-        else
+        }
+        else {
             EXPECT_EQ(answer->body["error"], "NotAllowedError") << answer->body.dump();
+        }
     }
     ASSERT_FALSE(shared.client.media_requests.empty());
     EXPECT_EQ(shared.client.media_requests[0],

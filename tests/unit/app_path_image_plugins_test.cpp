@@ -195,10 +195,12 @@ TEST(PathPlugin, AnswersFromTheOperationsAndTheUserFolders)
         calls.emplace_back(each.cmd, Body { each.body });
     auto exchanges = send_all(harness, calls);
     for (std::size_t i = 0; i < std::min(cases.size(), exchanges.size()); ++i) {
-        if (cases[i].answer)
+        if (cases[i].answer) {
             EXPECT_EQ(result_json(*exchanges[i]), *cases[i].answer) << cases[i].body;
-        else
+        }
+        else {
             EXPECT_EQ(error_text(*exchanges[i]), cases[i].answer.error()) << cases[i].body;
+        }
     }
 }
 

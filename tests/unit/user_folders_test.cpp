@@ -147,18 +147,22 @@ TEST(LegacyCache, TheOldCacheFolderMovesOnceAndWebsiteDataStaysPut)
 
         auto const new_entry = store.cache_directory / "WebKitCache" / "entry";
         EXPECT_EQ(std::filesystem::exists(old_entry), c.old_entry_after != nullptr);
-        if (c.old_entry_after)
+        if (c.old_entry_after) {
             EXPECT_EQ(read_text(old_entry), c.old_entry_after);
+        }
         EXPECT_EQ(std::filesystem::exists(new_entry), c.new_entry_after != nullptr);
-        if (c.new_entry_after)
+        if (c.new_entry_after) {
             EXPECT_EQ(read_text(new_entry), c.new_entry_after);
+        }
         EXPECT_EQ(read_text(store.directory / "cookies.sqlite"), "cookies");
         EXPECT_EQ(read_text(store.directory / "localstorage" / "origin.sqlite3"), "storage");
-        if (c.before == Before::OldIsAFile)
+        if (c.before == Before::OldIsAFile) {
             EXPECT_EQ(read_text(store.directory / "cache"), "a file of that name");
+        }
         // A second start finds nothing left to move.
-        if (c.outcome == LegacyCacheMove::Moved)
+        if (c.outcome == LegacyCacheMove::Moved) {
             EXPECT_EQ(move_legacy_cache(store), LegacyCacheMove::NothingToMove);
+        }
     }
 }
 

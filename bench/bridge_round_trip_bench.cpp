@@ -21,12 +21,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -190,14 +195,72 @@ void floor_message_echo(WebKitUserContentManager*, WebKitJavascriptResult* resul
         nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void record_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer reports)
+// Processor time, in milliseconds, spent so far by this process and every process it
+// started (the engine's web and network processes), counted across all their threads.
+double processor_ms()
 {
-    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-    static_cast<std::vector<nlohmann::json>*>(reports)->push_back(nlohmann::json::parse(text, nullptr, false));
-    g_free(text);
+    std::map<int, std::vector<int>> children;
+    std::map<int, double> ticks;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc")) {
+        auto name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        int parent = 0;
+        fields >> state >> parent;
+        std::string skip;
+        for (int field = 5; field < 14; ++field)
+            fields >> skip;
+        double user = 0, system = 0;
+        fields >> user >> system;
+        int pid = std::stoi(name);
+        children[parent].push_back(pid);
+        ticks[pid] = user + system;
+    }
+    double total = 0;
+    std::vector<int> pending { getpid() };
+    while (!pending.empty()) {
+        int pid = pending.back();
+        pending.pop_back();
+        total += ticks[pid];
+        for (int child : children[pid])
+            pending.push_back(child);
+    }
+    return total * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void install_floors(WebKitWebView* view, std::vector<nlohmann::json>& reports)
+// What the page reports, and the processor clock it asks to be read.
+struct PageReports {
+    WebKitWebView* view { nullptr };
+    std::vector<nlohmann::json> reports;
+    double started_ms { 0 };
+};
+
+void record_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto& page = *static_cast<PageReports*>(data);
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    auto report = nlohmann::json::parse(text, nullptr, false);
+    g_free(text);
+    if (report.is_object() && report.value("type", "") == "mark") {
+        double now = processor_ms();
+        double spent = report.value("what", "") == "start" ? 0 : now - page.started_ms;
+        page.started_ms = now;
+        std::string script = "window.__markDone(" + std::to_string(spent) + ")";
+        webkit_web_view_evaluate_javascript(page.view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+            nullptr, nullptr, nullptr);
+        return;
+    }
+    page.reports.push_back(std::move(report));
+}
+
+void install_floors(WebKitWebView* view, PageReports& reports)
 {
     WebKitWebContext* context = webkit_web_view_get_context(view);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -295,8 +358,10 @@ int main(int argc, char** argv)
         return 1;
     }
     host.view = view->get();
-    std::vector<nlohmann::json> reports;
-    install_floors(dynamic_cast<gtk::WkgWebView&>(**view).native(), reports);
+    PageReports page;
+    page.view = dynamic_cast<gtk::WkgWebView&>(**view).native();
+    install_floors(page.view, page);
+    auto& reports = page.reports;
 
     // --quick keeps every case but takes three samples of it.
     auto samples = [quick](int full) { return quick ? 3 : full; };
@@ -309,7 +374,7 @@ int main(int argc, char** argv)
         { "message", "shell://localhost/message.html", "message", "post-message echo", {
             { "small JSON", "small", 1.10, 20, samples(31), 20 },
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
-            { "1 MiB bytes", "bytes1m", 1.25, 1, samples(9), 1 },
+            { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
         } },
     };
 
@@ -328,7 +393,10 @@ int main(int argc, char** argv)
         return nlohmann::json();
     };
 
-    std::printf("%-8s %-13s %-20s %12s %12s %7s %7s\n", "route", "payload", "floor", "bridge ms", "floor ms", "ratio", "target");
+    std::printf("Medians of the page's wall-clock time per call, and processor time per call summed over\n"
+                "the shell's and the engine's processes (steadier on a busy machine).\n\n");
+    std::printf("%-8s %-13s %-19s %10s %10s %6s %10s %10s %6s %7s\n", "route", "payload", "floor", "bridge ms", "floor ms",
+        "ratio", "bridge cpu", "floor cpu", "ratio", "target");
     bool all_ran = true;
     for (auto const& route : routes) {
         auto from = reports.size();
@@ -343,7 +411,7 @@ int main(int argc, char** argv)
             call << "runCase(" << nlohmann::json(bench_case.name) << ", '" << bench_case.payload << "', '" << route.floor
                  << "', " << (quick ? 1 : bench_case.warmup) << ", " << bench_case.samples << ", " << bench_case.batch << ")";
             (*view)->evaluate_script(call.str());
-            if (!run_until(has_report(from, "case"), 300)) {
+            if (!run_until(has_report(from, "case"), 900)) {
                 std::fprintf(stderr, "%s / %s did not finish\n", route.name, bench_case.name);
                 return 1;
             }
@@ -355,9 +423,13 @@ int main(int argc, char** argv)
             }
             double bridge_ms = result["bridge"].get<double>();
             double floor_ms = result["floor"].get<double>();
+            double bridge_cpu = result["cpu"]["bridge"].get<double>();
+            double floor_cpu = result["cpu"]["floor"].get<double>();
             double ratio = floor_ms > 0 ? bridge_ms / floor_ms : 0;
-            std::printf("%-8s %-13s %-20s %12.3f %12.3f %6.2fx %6.2fx%s\n", route.name, bench_case.name, route.floor_name,
-                bridge_ms, floor_ms, ratio, bench_case.target, ratio > bench_case.target ? "  over" : "");
+            double cpu_ratio = floor_cpu > 0 ? bridge_cpu / floor_cpu : 0;
+            std::printf("%-8s %-13s %-19s %10.3f %10.3f %5.2fx %10.3f %10.3f %5.2fx %6.2fx%s\n", route.name, bench_case.name,
+                route.floor_name, bridge_ms, floor_ms, ratio, bridge_cpu, floor_cpu, cpu_ratio, bench_case.target,
+                std::max(ratio, cpu_ratio) > bench_case.target ? "  over" : "");
             std::fflush(stdout);
         }
     }

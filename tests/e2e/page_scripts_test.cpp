@@ -336,6 +336,35 @@ return {
     }
 }
 
+TEST_F(PageScripts, PayloadsAreSentAsTheReplacerWouldWriteThemWhereverTheConvertedValueHides)
+{
+    PageView& page = *s_linux;
+    ASSERT_TRUE(page.open());
+    // A hundred objects, each {"a": around the next, with bytes at the bottom.
+    std::string deep;
+    for (int level = 0; level < 100; ++level)
+        deep += R"({"a":)";
+    deep += R"({"b":[9]})" + std::string(100, '}');
+    // Each payload's JSON text, whether or not it holds a value the replacer converts.
+    std::vector<std::pair<std::string, std::string>> const cases {
+        { "{ a: [1, { b: 'c' }], d: null, e: undefined, f: () => 1 }", R"({"a":[1,{"b":"c"}],"d":null})" },
+        { "{ list: [[{ m: new Map([['k', 1]]) }]] }", R"({"list":[[{"m":{"k":1}}]]})" },
+        { "{ t: { toJSON: () => new Map([['x', 2]]) } }", R"({"t":{"x":2}})" },
+        { "{ o: Object.create({ __SHELL_TO_IPC_KEY__: () => 'inherited' }) }", R"({"o":"inherited"})" },
+        { "{ when: new Date(0), view: new Int16Array([5]) }", R"({"when":"1970-01-01T00:00:00.000Z","view":{"0":5}})" },
+        { "[...Array(100)].reduce((inner) => ({ a: inner }), { b: new Uint8Array([9]) })", deep },
+    };
+    std::string calls;
+    for (auto const& entry : cases)
+        calls += "await internals.invoke('plugin:test|echo', " + entry.first + ");\n";
+    std::size_t from = page.requests.size();
+    json result = page.run("const internals = window.__SHELL_INTERNALS__;\n" + calls + "return true;");
+    EXPECT_EQ(result["value"], true) << result.dump();
+    ASSERT_EQ(page.requests.size(), from + cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index)
+        EXPECT_EQ(page.requests[from + index].body, cases[index].second) << cases[index].first;
+}
+
 TEST_F(PageScripts, ASecondDeliveryToEitherCallbackOfAnInvokeOnlyWarns)
 {
     PageView& page = *s_linux;

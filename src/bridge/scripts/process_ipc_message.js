@@ -3,7 +3,7 @@ function processIpcMessage(message) {
   if (message instanceof ArrayBuffer || ArrayBuffer.isView(message) || Array.isArray(message)) {
     return { contentType: 'application/octet-stream', data: message };
   }
-  const data = JSON.stringify(message, (_key, value) => {
+  const replacer = (_key, value) => {
     if (value instanceof Map) {
       return Object.fromEntries(value.entries());
     }
@@ -17,6 +17,34 @@ function processIpcMessage(message) {
       return value['__SHELL_TO_IPC_KEY__']();
     }
     return value;
-  });
+  };
+  // Whether the replacer could change anything under `value`. The engine stringifies
+  // several times faster without a replacer, and for a value the replacer would hand back
+  // unchanged everywhere the text is the same. Anything unusual (a toJSON method, whose
+  // result the replacer would see; views; great depth, perhaps a cycle) takes the replacer.
+  const needsReplacer = (value, depth) => {
+    if (typeof value !== 'object' || value === null) {
+      return false;
+    }
+    if (depth > 64 || value instanceof Map || value instanceof ArrayBuffer || ArrayBuffer.isView(value)
+      || '__SHELL_TO_IPC_KEY__' in value || typeof value.toJSON === 'function') {
+      return true;
+    }
+    if (Array.isArray(value)) {
+      for (let i = 0; i < value.length; ++i) {
+        if (needsReplacer(value[i], depth + 1)) {
+          return true;
+        }
+      }
+      return false;
+    }
+    for (const key of Object.keys(value)) {
+      if (needsReplacer(value[key], depth + 1)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const data = needsReplacer(message, 0) ? JSON.stringify(message, replacer) : JSON.stringify(message);
   return { contentType: 'application/json', data };
 }

@@ -24,20 +24,32 @@ HeaderList read_headers(SoupMessageHeaders* headers)
 }
 
 // The engine hands the body over as an in-memory stream, so reading it here does not
-// wait on anything.
+// wait on anything. It is read straight into the string, sized up front when the stream
+// can say how long it is: the body is copied once, out of the engine.
 std::string read_body(GInputStream* stream)
 {
     std::string body;
     if (!stream)
         return body;
-    char buffer[16384];
-    for (;;) {
-        gssize read = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-        if (read <= 0)
-            break;
-        body.append(buffer, static_cast<std::size_t>(read));
+    gsize expected = 16 * 1024;
+    if (G_IS_SEEKABLE(stream) && g_seekable_can_seek(G_SEEKABLE(stream))
+        && g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_END, nullptr, nullptr)) {
+        // One byte more than the body, so that the first read already sees its end.
+        expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
+        g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
     }
-    return body;
+    std::size_t used = 0;
+    for (;;) {
+        gsize read = 0;
+        body.resize_and_overwrite(used + expected, [&](char* data, std::size_t size) {
+            g_input_stream_read_all(stream, data + used, size - used, &read, nullptr, nullptr);
+            return used + read;
+        });
+        used += read;
+        if (read < expected)
+            return body;
+        expected = used;
+    }
 }
 
 void fail(WebKitURISchemeRequest* request, char const* cause)

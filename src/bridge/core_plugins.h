@@ -19,5 +19,6 @@ struct PluginEnvironment {
 std::vector<Plugin> core_plugins(PluginEnvironment const&);
 
 Plugin make_resources_plugin(PluginEnvironment const&);
+Plugin make_menu_plugin(PluginEnvironment const&);
 
 }

@@ -83,7 +83,7 @@ private:
     // The node `rid` names as `kind`, when `kind` is one of `allowed`.
     std::expected<std::shared_ptr<MenuNode>, std::string> target(
         CommandCall const&, ResourceId, MenuKind, std::initializer_list<MenuKind> allowed);
-    std::expected<WindowId, std::string> target_window(CommandCall const&, std::optional<std::string> const& label);
+    std::expected<WindowId, std::string> target_window(WebViewId caller, std::optional<std::string> const& label);
     // Runs `work` on the main thread by way of the task runtime, and answers with it.
     void run_async(CommandCall&, std::function<BridgeReply(BridgeHost&)> work);
 
@@ -115,7 +115,7 @@ private:
     std::map<std::pair<ResourceTable const*, MenuNode const*>, ResourceId> m_ids;
 };
 
-constexpr std::initializer_list<MenuKind> menus = { MenuKind::Menu, MenuKind::Submenu };
+constexpr std::initializer_list<MenuKind> holders = { MenuKind::Menu, MenuKind::Submenu };
 constexpr std::initializer_list<MenuKind> labelled = { MenuKind::MenuItem, MenuKind::Predefined, MenuKind::Submenu, MenuKind::Check, MenuKind::Icon };
 constexpr std::initializer_list<MenuKind> switchable = { MenuKind::MenuItem, MenuKind::Submenu, MenuKind::Check, MenuKind::Icon };
 constexpr std::initializer_list<MenuKind> with_shortcut = { MenuKind::MenuItem, MenuKind::Check, MenuKind::Icon };
@@ -143,10 +143,10 @@ ResourceId MenuCommands::reference(std::shared_ptr<MenuNode> const& node, Resour
 
 json MenuCommands::reference_json(std::shared_ptr<MenuNode> const& node, ResourceTable& table, bool with_kind)
 {
-    json reference = json::array({ reference(node, table), node->id() });
+    json result = json::array({ reference(node, table), node->id() });
     if (with_kind)
-        reference.push_back(menu_kind_name(node->kind()));
-    return reference;
+        result.push_back(std::string(menu_kind_name(node->kind())));
+    return result;
 }
 
 menu_entries::Context MenuCommands::entry_context(CommandCall const& call, ResourceTable& table)
@@ -173,13 +173,14 @@ std::expected<std::shared_ptr<MenuNode>, std::string> MenuCommands::target(
     return held->node;
 }
 
-std::expected<WindowId, std::string> MenuCommands::target_window(CommandCall const& call, std::optional<std::string> const& label)
+std::expected<WindowId, std::string> MenuCommands::target_window(WebViewId caller, std::optional<std::string> const& label)
 {
     auto* menus = m_bridge.host().menus();
     if (!menus)
         return std::unexpected("window not found");
+    // A web view is named by its window.
     if (!label || label->empty())
-        return call.web_view;
+        return caller;
     auto window = menus->window_labelled(*label);
     if (!window)
         return std::unexpected("window not found");
@@ -255,7 +256,7 @@ void MenuCommands::insert_at(CommandCall& call, std::optional<std::size_t> posit
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
     READ_OR_REPLY(items, required(call, "items", read_any));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     if (!(*items)->is_array()) {
         call.reply(reply_error(invalid_args("items", call.command, json_reading::invalid_type(**items, "a sequence"))));
         return;
@@ -299,7 +300,7 @@ void MenuCommands::remove(CommandCall& call)
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
     READ_OR_REPLY(item, required(call, "item", read_any));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     READ_OR_REPLY(node, menu_entries::referenced(**item, *table(call)));
     if (!(*menu)->remove(**node)) {
         call.reply(reply_error("the item is not in this menu"));
@@ -313,7 +314,7 @@ void MenuCommands::remove_at(CommandCall& call)
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
     READ_OR_REPLY(position, required(call, "position", json_reading::read_u32));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     auto removed = (*menu)->remove_at(*position);
     call.reply(ReplyJson { removed ? reference_json(removed, *table(call), true).dump() : "null" });
 }
@@ -322,7 +323,7 @@ void MenuCommands::items(CommandCall& call)
 {
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     json list = json::array();
     for (auto const& item : (*menu)->items())
         list.push_back(reference_json(item, *table(call), true));
@@ -334,7 +335,7 @@ void MenuCommands::get(CommandCall& call)
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
     READ_OR_REPLY(id, required(call, "id", json_reading::read_string));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     auto found = (*menu)->find(*id);
     call.reply(ReplyJson { found ? reference_json(found, *table(call), true).dump() : "null" });
 }
@@ -345,11 +346,9 @@ void MenuCommands::popup(CommandCall& call)
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
     READ_OR_REPLY(window, optional(call, "window", json_reading::read_string));
     READ_OR_REPLY(at, optional(call, "at", read_position));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, menus));
+    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
     run_async(call, [self = shared_from_this(), call_view = call.web_view, menu = *menu, window = *window, at = *at](BridgeHost& host) -> BridgeReply {
-        CommandCall stand_in;
-        stand_in.web_view = call_view;
-        auto id = self->target_window(stand_in, window);
+        auto id = self->target_window(call_view, window);
         if (!id)
             return reply_error(id.error());
         auto shown = host.menus()->popup_menu(*id, menu, at);
@@ -379,9 +378,7 @@ void MenuCommands::set_as_window_menu(CommandCall& call)
     READ_OR_REPLY(window, optional(call, "window", json_reading::read_string));
     READ_OR_REPLY(menu, target(call, *rid, MenuKind::Menu, { MenuKind::Menu }));
     run_async(call, [self = shared_from_this(), web_view = call.web_view, menu = *menu, window = *window](BridgeHost& host) -> BridgeReply {
-        CommandCall stand_in;
-        stand_in.web_view = web_view;
-        auto id = self->target_window(stand_in, window);
+        auto id = self->target_window(web_view, window);
         if (!id)
             return reply_error(id.error());
         auto* resources = host.resources(ResourceOwner::WebView, web_view);

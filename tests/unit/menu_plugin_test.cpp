@@ -118,7 +118,7 @@ TEST(MenuCommands, ArgumentsAndTargetsAreCheckedBeforeAnythingChanges)
         { "append", [&] { return json { { "rid", m() }, { "kind", "Menu" } }; }, "command append missing required key items" },
         { "append", [&] { return json { { "rid", c() }, { "kind", "Check" }, { "items", json::array() } }; }, "unexpected menu item kind" },
         { "append", [&] { return json { { "rid", c() }, { "kind", "Submenu" }, { "items", json::array() } }; },
-            "The resource id " + std::to_string(c()) + " is invalid." },
+            "The resource id {c} is invalid." },
         { "insert", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "items", json::array({ { { "text", "x" } } }) }, { "position", 2 } }; },
             "position 2 is past the end of the menu" },
         { "insert", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "items", json::array() }, { "position", -1 } }; },
@@ -134,20 +134,28 @@ TEST(MenuCommands, ArgumentsAndTargetsAreCheckedBeforeAnythingChanges)
             "invalid args `accelerator` for command `set_accelerator`: accelerator `Alt+` has no key" },
         { "set_icon", [&] { return json { { "rid", c() }, { "kind", "Check" }, { "icon", nullptr } }; }, "unexpected menu item kind" },
         { "text", [&] { return json { { "rid", 999999 }, { "kind", "MenuItem" } }; }, "The resource id 999999 is invalid." },
-        { "set_as_app_menu", [&] { return json { { "rid", c() } }; }, "The resource id " + std::to_string(c()) + " is invalid." },
+        { "set_as_app_menu", [&] { return json { { "rid", c() } }; }, "The resource id {c} is invalid." },
         { "set_as_window_menu", [&] { return json { { "rid", m() }, { "window", "nowhere" } }; }, "window not found" },
         { "popup", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "window", "nowhere" } }; }, "window not found" },
         { "popup", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "at", { { "x", 1 } } } }; },
             "invalid args `at` for command `popup`: missing field `y`" },
-        { "set_as_help_menu_for_nsapp", [&] { return json { { "rid", m() } }; }, "The resource id " + std::to_string(m()) + " is invalid." },
+        { "set_as_help_menu_for_nsapp", [&] { return json { { "rid", m() } }; }, "The resource id {m} is invalid." },
     };
     std::vector<std::size_t> answers;
     for (auto const& each : cases)
         answers.push_back(s.call(each.command, each.arguments));
     auto kept = s.call("items", [&] { return json { { "rid", m() }, { "kind", "Menu" } }; });
     s.run();
+    // The ids of the menu and the check item are known once they are made.
+    auto expected = [&](std::string error) {
+        for (auto [mark, id] : { std::pair { "{m}", m() }, std::pair { "{c}", c() } }) {
+            if (auto at = error.find(mark); at != std::string::npos)
+                error.replace(at, 3, std::to_string(id));
+        }
+        return error;
+    };
     for (std::size_t index = 0; index < cases.size(); ++index)
-        EXPECT_EQ(s.error(answers[index]), cases[index].error) << cases[index].command << " #" << index;
+        EXPECT_EQ(s.error(answers[index]), expected(cases[index].error)) << cases[index].command << " #" << index;
     // No failing call changed the menu.
     auto items = s.result(kept);
     ASSERT_EQ(items.size(), 1u);

@@ -214,5 +214,29 @@ TEST(MenuCommands, PopupOpensInTheNamedWindowAtThePointOrThePointer)
     EXPECT_EQ(popups[0].menu->items().size(), 6u);
 }
 
+TEST(MenuCommands, AnAboutItemOpensThePanelWithItsOwnMetadata)
+{
+    MenuSession session;
+    auto& s = session;
+    auto about = s.call("new", json { { "kind", "Predefined" }, { "options", { { "item", { { "About", {
+        { "name", "Ledger" }, { "version", "2.0.0" }, { "authors", json::array({ "Ada" }) } } } } } } } });
+    s.then([&] {
+        auto* sink = s.harness.platform.menu_sink();
+        auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
+        activate_menu_node(*table->get_as<MenuResource>(s.rid(about))->node, *sink, s.main_window());
+        // The application menu's own About item, as installed at start-up.
+        auto const& app = s.harness.platform.installed_menu()->items().front()->items().front();
+        activate_menu_node(*app, *sink, s.main_window());
+    });
+    s.run();
+    auto const& shown = s.harness.platform.about_shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, "Ledger");
+    EXPECT_EQ(shown[0].version, "2.0.0");
+    EXPECT_EQ(shown[0].authors, std::vector<std::string> { "Ada" });
+    EXPECT_EQ(shown[1].name, "Orvelant");
+    EXPECT_EQ(shown[1].version, "0.1.0");
+}
+
 }
 }

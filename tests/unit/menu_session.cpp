@@ -34,6 +34,11 @@ void MenuSession::then(std::function<void()> check)
 
 void MenuSession::run()
 {
+    // The local page commits first, so scripts for it run at once.
+    m_steps.insert(m_steps.begin(), [this] {
+        web_view().client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
+        return true;
+    });
     schedule(0);
     ASSERT_TRUE(harness.application->run());
 }

@@ -14,6 +14,7 @@ namespace orvelant {
 // a pointer, so that an answer arriving after the window has gone finds nothing.
 using WebViewId = WindowId;
 
+class MenuHost;
 class ResourceTable;
 
 // Whose resource table: the calling web view's, its window's, or the application's.
@@ -48,6 +49,8 @@ public:
     // Main thread. The resource table of `owner` as seen from web view `id`; nothing when
     // that web view (or, for the application's, the application) is gone.
     virtual ResourceTable* resources(ResourceOwner, WebViewId) { return nullptr; }
+    // Main thread. The application's menus, where the host has them.
+    virtual MenuHost* menus() { return nullptr; }
 };
 
 // The host as answers reach it: a reply may come from a worker after the bridge and its

@@ -14,6 +14,7 @@ std::vector<Plugin> core_plugins(PluginEnvironment const& environment)
     plugins.push_back(make_resources_plugin(environment));
     plugins.push_back(make_image_plugin(environment));
 
+    plugins.push_back(make_menu_plugin(environment));
     plugins.push_back(make_channel_plugin(environment.bridge.channel_data()));
     return plugins;
 }

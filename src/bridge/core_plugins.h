@@ -22,5 +22,6 @@ Plugin make_path_plugin(PluginEnvironment const&);
 Plugin make_app_plugin(PluginEnvironment const&);
 Plugin make_resources_plugin(PluginEnvironment const&);
 Plugin make_image_plugin(PluginEnvironment const&);
+Plugin make_menu_plugin(PluginEnvironment const&);
 
 }

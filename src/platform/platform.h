@@ -21,6 +21,7 @@ namespace orvelant {
 
 struct AboutMetadata;
 struct Menu;
+class MenuNode;
 struct WebViewOptions;
 struct WindowOptions;
 enum class PredefinedItemKind;
@@ -31,6 +32,8 @@ public:
     virtual ~MenuActivationSink() = default;
     // `window`: the focused (key) window, if any.
     virtual void on_menu_item(PredefinedItemKind, std::optional<WindowId> window) = 0;
+    // The About item, with the metadata it carries (nothing: the plain About panel).
+    virtual void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId> window);
 };
 
 // Application-level notifications of the window system.
@@ -81,9 +84,19 @@ public:
     virtual std::optional<std::filesystem::path> user_cache_dir() const = 0;
     virtual std::optional<std::filesystem::path> downloads_dir() const = 0;
 
-    // Makes `menu` the application menu (a menu bar in every window where windows carry
-    // menus). Item activations go to `sink`.
-    virtual std::expected<void, std::string> install_menu(Menu const& menu, MenuActivationSink& sink) = 0;
+    // Makes `menu` (a node of kind Menu) the application menu: a menu bar in every window
+    // that has no menu of its own, where windows carry menus. The rendering follows the
+    // node's changes. Item activations go to `sink`, also those of window and context
+    // menus shown later.
+    virtual std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink) = 0;
+    // The default tree made live, as set_app_menu.
+    std::expected<void, std::string> install_menu(Menu const& menu, MenuActivationSink& sink);
+    // Gives `window` a menu of its own in place of the application menu; nothing puts the
+    // application menu back.
+    virtual void set_window_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu) = 0;
+    // Shows `menu` as a context menu of `window` at `at` (logical points from the content's
+    // top-left corner), or at the pointer.
+    virtual void popup_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu, std::optional<LogicalPosition> at) = 0;
     virtual void show_about(AboutMetadata const&) = 0;
 
     // Fails with the system's refusal; events of the window go to `sink`.

@@ -5,6 +5,7 @@
 #include "bridge/page_scripts.h"
 #include "shell/default_menu.h"
 #include "shell/desktop_identity.h"
+#include "shell/menu_model.h"
 #include "startup/fatal.h"
 
 #include <exception>
@@ -74,7 +75,8 @@ std::expected<int, RunError> Application::run()
     if (!menu)
         return std::unexpected(RunError { RunFailure::Startup, menu.error() });
     m_menu = std::move(*menu);
-    if (auto installed = m_platform.install_menu(m_menu, *this); !installed)
+    m_app_menu = menu_model_from(m_menu);
+    if (auto installed = m_platform.set_app_menu(m_app_menu, *this); !installed)
         return std::unexpected(RunError { RunFailure::Startup, installed.error() });
 
     // The backend reports launching as finished when the loop starts; ready follows.
@@ -86,6 +88,7 @@ std::expected<int, RunError> Application::run()
         release();
     m_exit_releases.clear();
     m_resources.clear();
+    m_window_menus.clear();
 
     if (m_fatal)
         return std::unexpected(RunError { RunFailure::Fatal, *m_fatal });
@@ -253,6 +256,53 @@ void Application::on_menu_item(PredefinedItemKind kind, std::optional<WindowId> 
     }
 }
 
+void Application::on_about_item(std::optional<AboutMetadata> const& about, std::optional<WindowId>)
+{
+    // Without metadata the panel shows what the system knows, which is nothing here.
+    m_platform.show_about(about.value_or(AboutMetadata {}));
+}
+
+std::optional<WindowId> Application::window_labelled(std::string_view label) const
+{
+    auto* window = m_windows->find_by_label(label);
+    return window ? std::optional(window->id()) : std::nullopt;
+}
+
+std::shared_ptr<MenuNode> Application::replace_app_menu(std::shared_ptr<MenuNode> menu)
+{
+    auto previous = std::exchange(m_app_menu, menu);
+    // The backend cannot refuse a menu it has shown before; a refusal keeps the old one.
+    if (!m_platform.set_app_menu(std::move(menu), *this)) {
+        m_app_menu = previous;
+        return nullptr;
+    }
+    return previous;
+}
+
+std::expected<std::shared_ptr<MenuNode>, std::string> Application::replace_window_menu(WindowId id, std::shared_ptr<MenuNode> menu)
+{
+    auto* window = m_windows->find(id);
+    if (!window || !window->native_window())
+        return std::unexpected("window not found");
+    m_platform.set_window_menu(*window->native_window(), menu);
+    auto& own = m_window_menus[id];
+    return std::exchange(own, std::move(menu));
+}
+
+std::expected<void, std::string> Application::popup_menu(WindowId id, std::shared_ptr<MenuNode> menu, std::optional<MenuPosition> at)
+{
+    auto* window = m_windows->find(id);
+    if (!window || !window->native_window())
+        return std::unexpected("window not found");
+    std::optional<LogicalPosition> point;
+    if (at) {
+        double scale = at->physical ? window->native_window()->scale_factor() : 1.0;
+        point = LogicalPosition { at->x / scale, at->y / scale };
+    }
+    m_platform.popup_menu(*window->native_window(), std::move(menu), point);
+    return {};
+}
+
 bool Application::on_close_requested(ShellWindow& window)
 {
     RunEvent event { RunEventKind::CloseRequested };
@@ -266,6 +316,7 @@ void Application::on_window_destroyed(WindowId id)
     auto removed = m_windows->remove(id);
     if (!removed)
         return;
+    m_window_menus.erase(id);
     // The window is still on the native callback's stack: release it on a later turn.
     m_platform.loop().post([window = std::shared_ptr<ShellWindow>(std::move(removed))] { });
     if (m_windows->empty())

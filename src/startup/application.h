@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/bridge_host.h"
+#include "bridge/menu_host.h"
 #include "config/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -10,6 +11,7 @@
 
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +40,11 @@ struct RunError {
 // application menu, and decides when the process ends. Main thread only unless said.
 class Bridge;
 
-class Application final : public MenuActivationSink, public ApplicationEventSink, public ShellWindowDelegate, public BridgeHost {
+class Application final : public MenuActivationSink,
+                          public ApplicationEventSink,
+                          public ShellWindowDelegate,
+                          public BridgeHost,
+                          public MenuHost {
 public:
     Application(ShellBuilder, AppContext, Platform&, RunCallback = {});
     ~Application() override;
@@ -74,6 +80,7 @@ public:
 
     // MenuActivationSink
     void on_menu_item(PredefinedItemKind, std::optional<WindowId>) override;
+    void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId>) override;
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
@@ -88,6 +95,12 @@ public:
     std::optional<WebViewLabels> labels(WebViewId) const override;
     bool evaluate_script(WebViewId, std::string script) override;
     ResourceTable* resources(ResourceOwner, WebViewId) override;
+    MenuHost* menus() override { return this; }
+    // MenuHost
+    std::optional<WindowId> window_labelled(std::string_view label) const override;
+    std::shared_ptr<MenuNode> replace_app_menu(std::shared_ptr<MenuNode>) override;
+    std::expected<std::shared_ptr<MenuNode>, std::string> replace_window_menu(WindowId, std::shared_ptr<MenuNode>) override;
+    std::expected<void, std::string> popup_menu(WindowId, std::shared_ptr<MenuNode>, std::optional<MenuPosition>) override;
 
 private:
     void on_ready();
@@ -100,6 +113,9 @@ private:
     Platform& m_platform;
     RunCallback m_callback;
     Menu m_menu;
+    // The application menu as shown: the default tree until a page replaces it.
+    std::shared_ptr<MenuNode> m_app_menu;
+    std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<Bridge> m_bridge;

@@ -143,6 +143,11 @@ gboolean Steps::tick(gpointer self)
 }
 
 ShellRun::ShellRun(std::string const& main_window_url)
+    : ShellRun(main_window_url, AssetTable {})
+{
+}
+
+ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
     : m_platform(make_gtk_platform())
 {
     if (!m_platform) {
@@ -151,7 +156,7 @@ ShellRun::ShellRun(std::string const& main_window_url)
     }
     ContextSource source = product_context_source();
     source.main_window_url = main_window_url;
-    auto context = build_context(source, AssetTable {});
+    auto context = build_context(source, std::move(assets));
     if (!context) {
         ADD_FAILURE() << "context: " << context.error();
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "process_tools.h"
+#include "assets/asset_table.h"
 #include "startup/application.h"
 
 #include <gtk/gtk.h>
@@ -108,6 +109,8 @@ private:
 class ShellRun {
 public:
     explicit ShellRun(std::string const& main_window_url);
+    // With `assets` as the files of the app scheme.
+    ShellRun(std::string const& main_window_url, AssetTable assets);
     ~ShellRun();
 
     Application& app() { return *m_app; }

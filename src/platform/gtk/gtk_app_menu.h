@@ -1,23 +1,28 @@
 #pragma once
 
-#include "shell/menu.h"
+#include "platform/native_window.h"
 
-#include <optional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace orvelant {
 class MenuActivationSink;
+class MenuNode;
 }
 
 namespace orvelant::gtk {
 
 class GtkNativeWindow;
 
-// The application menu: GTK windows carry their own menu bars, so the installed menu is
-// rendered into every window that exists and every window created later.
+// The application menu and the windows' own menus: GTK windows carry their own menu
+// bars, so the application menu is rendered into every window that exists, and every
+// window created later, unless the window has been given a menu of its own.
 class GtkAppMenu {
 public:
-    void install(Menu const&, MenuActivationSink&);
+    void install(std::shared_ptr<MenuNode>, MenuActivationSink&);
+    void set_window_menu(GtkNativeWindow&, std::shared_ptr<MenuNode>);
+    MenuActivationSink* sink() const { return m_sink; }
 
     void attach(GtkNativeWindow&);
     void detach(GtkNativeWindow&);
@@ -25,9 +30,10 @@ public:
 private:
     void render_into(GtkNativeWindow&) const;
 
-    std::optional<Menu> m_menu;
+    std::shared_ptr<MenuNode> m_menu;
     MenuActivationSink* m_sink { nullptr };
     std::vector<GtkNativeWindow*> m_windows;
+    std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;
 };
 
 }

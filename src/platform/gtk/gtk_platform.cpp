@@ -5,6 +5,7 @@
 #include "platform/gtk/gtk_desktop_identity.h"
 #include "platform/gtk/gtk_event_loop.h"
 #include "platform/gtk/gtk_monitors.h"
+#include "platform/gtk/gtk_popup_menu.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_context.h"
 #include "platform/gtk/wkg_web_view.h"
@@ -75,10 +76,26 @@ public:
         return std::nullopt;
     }
 
-    std::expected<void, std::string> install_menu(Menu const& menu, MenuActivationSink& sink) override
+    std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink) override
     {
-        m_app_menu.install(menu, sink);
+        m_app_menu.install(std::move(menu), sink);
         return {};
+    }
+
+    void set_window_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu) override
+    {
+        if (auto* gtk_window = dynamic_cast<GtkNativeWindow*>(&window))
+            m_app_menu.set_window_menu(*gtk_window, std::move(menu));
+    }
+
+    void popup_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu, std::optional<LogicalPosition> at) override
+    {
+        auto* gtk_window = dynamic_cast<GtkNativeWindow*>(&window);
+        if (!gtk_window || !m_app_menu.sink())
+            return;
+        // One context menu at a time; the next replaces it.
+        m_popup.reset();
+        m_popup = std::make_unique<GtkPopupMenu>(std::move(menu), *gtk_window, *m_app_menu.sink(), at);
     }
 
     void show_about(AboutMetadata const& about) override { show_about_dialog(active_window(), about); }
@@ -114,6 +131,7 @@ public:
 private:
     GtkEventLoop m_loop;
     GtkAppMenu m_app_menu;
+    std::unique_ptr<GtkPopupMenu> m_popup;
     WkgWebContextRegistry m_contexts;
 };
 

@@ -135,13 +135,29 @@ void HeadlessPlatform::set_monitors(std::vector<MonitorInfo> monitors, std::opti
     m_primary = primary;
 }
 
-std::expected<void, std::string> HeadlessPlatform::install_menu(Menu const& menu, MenuActivationSink& sink)
+std::expected<void, std::string> HeadlessPlatform::set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink)
 {
     if (m_fail_menu)
         return std::unexpected(*m_fail_menu);
-    m_menu = menu;
+    m_menu = std::make_unique<HeadlessMenuRendering>(std::move(menu));
     m_menu_sink = &sink;
     return {};
+}
+
+void HeadlessPlatform::set_window_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu)
+{
+    m_window_menus[window.id()] = std::make_unique<HeadlessMenuRendering>(std::move(menu));
+}
+
+void HeadlessPlatform::popup_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu, std::optional<LogicalPosition> at)
+{
+    m_popups.push_back({ window.id(), std::move(menu), at });
+}
+
+HeadlessMenuRendering const* HeadlessPlatform::window_menu(WindowId id) const
+{
+    auto found = m_window_menus.find(id);
+    return found == m_window_menus.end() ? nullptr : found->second.get();
 }
 
 std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::create_window(WindowId id, WindowOptions const& options, WindowEventSink& sink)
@@ -180,6 +196,8 @@ HeadlessWebView* HeadlessPlatform::web_view_by_label(std::string_view label) con
 void HeadlessPlatform::forget(HeadlessWindow* window)
 {
     std::erase(m_windows, window);
+    // A window's own menu goes with it.
+    m_window_menus.erase(window->id());
 }
 
 void HeadlessPlatform::forget(HeadlessWebView* web_view)

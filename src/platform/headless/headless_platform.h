@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/headless/headless_menu.h"
 #include "platform/headless/headless_scheme.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -8,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -151,7 +153,9 @@ public:
     std::optional<std::filesystem::path> user_data_dir() const override { return m_user_data_dir; }
     std::optional<std::filesystem::path> user_cache_dir() const override { return m_user_cache_dir; }
     std::optional<std::filesystem::path> downloads_dir() const override { return m_downloads_dir; }
-    std::expected<void, std::string> install_menu(Menu const&, MenuActivationSink&) override;
+    std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode>, MenuActivationSink&) override;
+    void set_window_menu(NativeWindow&, std::shared_ptr<MenuNode>) override;
+    void popup_menu(NativeWindow&, std::shared_ptr<MenuNode>, std::optional<LogicalPosition>) override;
     void show_about(AboutMetadata const& about) override { m_about_shown.push_back(about); }
     std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(WindowId, WindowOptions const&, WindowEventSink&) override;
     std::expected<std::unique_ptr<NativeWebView>, std::string> create_web_view(NativeWindow&, WebViewOptions const&, WebViewClient&) override;
@@ -172,7 +176,16 @@ public:
     std::vector<HeadlessWebView*> const& web_views() const { return m_web_views; }
     HeadlessWindow* window_by_label(std::string_view label) const;
     HeadlessWebView* web_view_by_label(std::string_view label) const;
-    Menu const* installed_menu() const { return m_menu ? &*m_menu : nullptr; }
+    MenuNode const* installed_menu() const { return m_menu ? m_menu->menu().get() : nullptr; }
+    // The application menu as shown, and each window's own menu as shown.
+    HeadlessMenuRendering const* app_menu() const { return m_menu.get(); }
+    HeadlessMenuRendering const* window_menu(WindowId) const;
+    struct Popup {
+        WindowId window;
+        std::shared_ptr<MenuNode> menu;
+        std::optional<LogicalPosition> at;
+    };
+    std::vector<Popup> const& popups() const { return m_popups; }
     MenuActivationSink* menu_sink() const { return m_menu_sink; }
     ApplicationEventSink* application_sink() const { return m_application; }
     std::vector<AboutMetadata> const& about_shown() const { return m_about_shown; }
@@ -194,7 +207,9 @@ private:
     std::optional<std::filesystem::path> m_downloads_dir;
     std::optional<DesktopIdentity> m_desktop_identity;
     std::optional<DesktopIdentity> m_identity_at_first_window;
-    std::optional<Menu> m_menu;
+    std::unique_ptr<HeadlessMenuRendering> m_menu;
+    std::map<WindowId, std::unique_ptr<HeadlessMenuRendering>> m_window_menus;
+    std::vector<Popup> m_popups;
     MenuActivationSink* m_menu_sink { nullptr };
     std::vector<AboutMetadata> m_about_shown;
     std::vector<HeadlessWindow*> m_windows;

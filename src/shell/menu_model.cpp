@@ -1,0 +1,236 @@
+#include "shell/menu_model.h"
+
+#include "platform/platform.h"
+#include "shell/predefined_items.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+namespace orvelant {
+
+namespace {
+
+constexpr std::array kind_names {
+    std::pair { MenuKind::Menu, std::string_view("Menu") },
+    std::pair { MenuKind::MenuItem, std::string_view("MenuItem") },
+    std::pair { MenuKind::Predefined, std::string_view("Predefined") },
+    std::pair { MenuKind::Submenu, std::string_view("Submenu") },
+    std::pair { MenuKind::Check, std::string_view("Check") },
+    std::pair { MenuKind::Icon, std::string_view("Icon") },
+};
+
+std::string generated_id()
+{
+    // Shared by every menu of the process, like the ids pages give.
+    static std::atomic<std::uint64_t> next { 1 };
+    return std::to_string(next.fetch_add(1));
+}
+
+}
+
+std::string_view menu_kind_name(MenuKind kind)
+{
+    return kind_names[static_cast<std::size_t>(kind)].second;
+}
+
+std::optional<MenuKind> menu_kind_from_name(std::string_view name)
+{
+    for (auto const& [kind, each] : kind_names) {
+        if (each == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool holds_items(MenuKind kind)
+{
+    return kind == MenuKind::Menu || kind == MenuKind::Submenu;
+}
+
+MenuNode::MenuNode(MenuKind kind, std::string id)
+    : m_kind(kind)
+    , m_id(id.empty() ? generated_id() : std::move(id))
+{
+}
+
+MenuNode::~MenuNode() = default;
+
+std::shared_ptr<MenuNode> MenuNode::create(MenuKind kind, std::string id)
+{
+    return std::shared_ptr<MenuNode>(new MenuNode(kind, std::move(id)));
+}
+
+std::shared_ptr<MenuNode> MenuNode::create_predefined(PredefinedItemKind kind, std::string_view app_name, std::string id)
+{
+    auto item = predefined_item(kind, app_name);
+    auto node = create(MenuKind::Predefined, std::move(id));
+    node->m_predefined = kind;
+    node->m_text = std::move(item.label);
+    node->m_accelerator = std::move(item.shortcut);
+    return node;
+}
+
+void MenuNode::set_text(std::string text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    notify(MenuChange::Text);
+}
+
+void MenuNode::set_enabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    notify(MenuChange::Enabled);
+}
+
+void MenuNode::set_checked(bool checked)
+{
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    notify(MenuChange::Checked);
+}
+
+void MenuNode::set_accelerator(std::optional<Shortcut> accelerator)
+{
+    if (accelerator == m_accelerator)
+        return;
+    m_accelerator = std::move(accelerator);
+    notify(MenuChange::Accelerator);
+}
+
+void MenuNode::set_icon(std::optional<MenuIcon> icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = std::move(icon);
+    notify(MenuChange::Icon);
+}
+
+std::expected<void, std::string> MenuNode::insert(std::shared_ptr<MenuNode> item, std::size_t position)
+{
+    if (!holds_items(m_kind) || !item || item->m_kind == MenuKind::Menu)
+        return std::unexpected("unexpected menu item kind");
+    if (position > m_items.size())
+        return std::unexpected("position " + std::to_string(position) + " is past the end of the menu");
+    // A submenu that held its own parent would make every rendering recurse forever.
+    if (item->contains(*this))
+        return std::unexpected("a menu cannot contain itself");
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
+    notify(MenuChange::Items);
+    return {};
+}
+
+bool MenuNode::remove(MenuNode const& item)
+{
+    auto found = std::ranges::find_if(m_items, [&](auto const& each) { return each.get() == &item; });
+    if (found == m_items.end())
+        return false;
+    auto removed = std::move(*found);
+    m_items.erase(found);
+    notify(MenuChange::Items);
+    return true;
+}
+
+std::shared_ptr<MenuNode> MenuNode::remove_at(std::size_t position)
+{
+    if (position >= m_items.size())
+        return nullptr;
+    auto removed = m_items[position];
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(position));
+    notify(MenuChange::Items);
+    return removed;
+}
+
+std::shared_ptr<MenuNode> MenuNode::find(std::string_view id) const
+{
+    for (auto const& item : m_items) {
+        if (item->m_id == id)
+            return item;
+        if (auto nested = item->find(id))
+            return nested;
+    }
+    return nullptr;
+}
+
+bool MenuNode::contains(MenuNode const& node) const
+{
+    if (&node == this)
+        return true;
+    return std::ranges::any_of(m_items, [&](auto const& item) { return item->contains(node); });
+}
+
+void MenuNode::set_click_handler(std::function<void(MenuNode&)> handler)
+{
+    m_click = std::move(handler);
+}
+
+void MenuNode::activate()
+{
+    // Keep the node alive through a handler that drops the last reference to it.
+    auto self = shared_from_this();
+    if (m_kind == MenuKind::Check)
+        set_checked(!m_checked);
+    if (m_click)
+        m_click(*this);
+}
+
+void MenuNode::add_observer(MenuObserver& observer)
+{
+    if (std::ranges::find(m_observers, &observer) == m_observers.end())
+        m_observers.push_back(&observer);
+}
+
+void MenuNode::remove_observer(MenuObserver& observer)
+{
+    std::erase(m_observers, &observer);
+}
+
+void MenuNode::notify(MenuChange change)
+{
+    // An observer may stop observing (or start) while it is told.
+    auto const observers = m_observers;
+    for (auto* observer : observers) {
+        if (std::ranges::find(m_observers, observer) != m_observers.end())
+            observer->on_menu_changed(*this, change);
+    }
+}
+
+std::shared_ptr<MenuNode> menu_model_from(Menu const& menu)
+{
+    auto root = MenuNode::create(MenuKind::Menu);
+    for (Submenu const& submenu : menu.submenus) {
+        auto node = MenuNode::create(MenuKind::Submenu, submenu.id.value_or(""));
+        node->set_text(submenu.title);
+        node->set_enabled(submenu.enabled);
+        for (MenuItem const& item : submenu.items) {
+            auto leaf = MenuNode::create_predefined(item.kind, "");
+            leaf->set_text(item.label);
+            leaf->set_accelerator(item.shortcut);
+            leaf->set_enabled(item.enabled);
+            leaf->set_about(item.about);
+            (void)node->append(std::move(leaf));
+        }
+        (void)root->append(std::move(node));
+    }
+    return root;
+}
+
+void activate_menu_node(MenuNode& node, MenuActivationSink& sink, std::optional<WindowId> window)
+{
+    auto const predefined = node.predefined();
+    if (!predefined) {
+        node.activate();
+        return;
+    }
+    if (*predefined == PredefinedItemKind::About)
+        sink.on_about_item(node.about(), window);
+    else
+        sink.on_menu_item(*predefined, window);
+}
+
+}

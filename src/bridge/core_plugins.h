@@ -18,6 +18,7 @@ struct PluginEnvironment {
 // The built-in plugins in the order they are registered; the channel plugin comes last.
 std::vector<Plugin> core_plugins(PluginEnvironment const&);
 
+Plugin make_event_plugin(PluginEnvironment const&);
 Plugin make_resources_plugin(PluginEnvironment const&);
 
 }

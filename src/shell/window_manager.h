@@ -53,6 +53,9 @@ public:
     std::filesystem::path app_data_dir() const;
 
 private:
+    // Tells every listener that the window and its web view exist.
+    void announce(ShellWindow&, std::string const& web_view_label);
+
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;

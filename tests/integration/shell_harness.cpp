@@ -142,7 +142,7 @@ gboolean Steps::tick(gpointer self)
     return G_SOURCE_REMOVE;
 }
 
-ShellRun::ShellRun(std::string const& main_window_url)
+ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
     : m_platform(make_gtk_platform())
 {
     if (!m_platform) {
@@ -151,13 +151,17 @@ ShellRun::ShellRun(std::string const& main_window_url)
     }
     ContextSource source = product_context_source();
     source.main_window_url = main_window_url;
-    auto context = build_context(source, AssetTable {});
+    auto context = build_context(source, std::move(assets));
     if (!context) {
         ADD_FAILURE() << "context: " << context.error();
         return;
     }
     m_app = std::make_unique<Application>(ShellBuilder::with_invoke_key("integration-key-00000"), std::move(*context),
-        *m_platform, [this](Application&, RunEvent& event) { events.push_back(event.kind); });
+        *m_platform, [this](Application& app, RunEvent& event) {
+            events.push_back(event.kind);
+            if (event.kind == RunEventKind::Ready && on_ready)
+                on_ready(app);
+        });
 }
 
 ShellRun::~ShellRun()

@@ -179,8 +179,13 @@ bool ShellWindow::on_new_window_request(std::string const&)
 
 void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 {
-    if (event == PageLoadEvent::Started)
-        m_script_queue.flush_on_commit();
+    if (event != PageLoadEvent::Started)
+        return;
+    m_script_queue.flush_on_commit();
+    // A new document starts without listeners: what the last one registered would
+    // otherwise hold this window's close for a page that no longer asks for it.
+    if (auto* channel = m_delegate.event_channel())
+        channel->forget_web_view(m_web_view_options.label);
 }
 
 void ShellWindow::on_web_process_terminated()

@@ -2,7 +2,7 @@
 #include "x11_probe.h"
 
 #include "bridge/bridge.h"
-#include "platform/gtk/gtk_signal.h"
+#include "file_drag_source.h"
 #include "platform/gtk/wkg_web_view.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace orvelant::integration {
 namespace {
 
 using nlohmann::json;
+using test_support::FileDragSource;
 
 std::string const page_url = "shell://localhost/events.html";
 
@@ -157,74 +158,15 @@ TEST(PageEvents, APageListeningForTheCloseRequestKeepsTheWindowUntilItLetsGo)
     EXPECT_TRUE(run.shell.app().windows().empty());
 }
 
-// A window of the test's own that offers one file for dragging, as a file manager would.
-class FileDragSource {
-public:
-    explicit FileDragSource(std::filesystem::path const& file)
-        : m_uri(gtk::GCharPtr(g_filename_to_uri(file.c_str(), nullptr, nullptr)).get())
-        , m_window(gtk::GObjectPtr<GtkWidget>::retain(gtk_window_new(GTK_WINDOW_TOPLEVEL)))
-    {
-        GtkWidget* area = gtk_event_box_new();
-        gtk_container_add(GTK_CONTAINER(m_window.get()), area);
-        gtk_window_set_default_size(GTK_WINDOW(m_window.get()), 100, 100);
-        // Left of the centred main window.
-        gtk_window_move(GTK_WINDOW(m_window.get()), 20, 100);
-        GtkTargetEntry target { const_cast<gchar*>("text/uri-list"), 0, 0 };
-        gtk_drag_source_set(area, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
-        m_signals.connect<&FileDragSource::on_drag_data_get>(area, "drag-data-get", this);
-        gtk_widget_show_all(m_window.get());
-    }
-    ~FileDragSource()
-    {
-        m_signals.disconnect_all();
-        gtk_widget_destroy(m_window.get());
-    }
-
-    // The middle of the source on the screen, once it is there.
-    std::optional<std::pair<int, int>> centre() const
-    {
-        GdkWindow* window = gtk_widget_get_window(m_window.get());
-        if (!gtk_widget_get_mapped(m_window.get()) || !window)
-            return std::nullopt;
-        int x = 0;
-        int y = 0;
-        gdk_window_get_origin(window, &x, &y);
-        return std::pair { x + 50, y + 50 };
-    }
-
-private:
-    void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint)
-    {
-        gchar* uris[] = { const_cast<gchar*>(m_uri.c_str()), nullptr };
-        gtk_selection_data_set_uris(data, uris);
-    }
-
-    std::string m_uri;
-    gtk::GObjectPtr<GtkWidget> m_window;
-    gtk::SignalConnections m_signals;
-};
-
-// Pointer moves on the X server while the shell's loop keeps running: this process is
-// both ends of the drag and has to answer the drag protocol meanwhile.
-bool spawn_pointer_script(std::string const& arguments)
-{
-    std::string command = "xdotool " + arguments;
-    gchar** argv = nullptr;
-    if (!g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr))
-        return false;
-    bool spawned = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
-    g_strfreev(argv);
-    return spawned;
-}
-
 TEST(PageEvents, AFileDroppedOnTheWindowReachesThePageWithItsPath)
 {
     EventsShell run;
     std::filesystem::path file = fixture_path("plain.html");
     std::unique_ptr<FileDragSource> source;
+    bool pointer_done = false;
     Steps steps;
     steps.wait_for("the page to listen", [&] { return run.reports.has("listening"); }, run.describe())
-        .then("show a drag source", [&] { source = std::make_unique<FileDragSource>(file); })
+        .then("show a drag source", [&] { source = std::make_unique<FileDragSource>(file, 20, 100); })
         .wait_for("the drag source", [&] { return source->centre().has_value(); })
         .then("drag the file onto the page", [&] {
             gdk_display_sync(gdk_display_get_default());
@@ -242,9 +184,10 @@ TEST(PageEvents, AFileDroppedOnTheWindowReachesThePageWithItsPath)
             std::string script = "mousemove " + at(from_x, from_y) + " mousedown 1 sleep 0.1 mousemove " + at(from_x + 20, from_y + 10)
                 + " sleep 0.1 mousemove " + at(from_x + 50, from_y + 20) + " sleep 0.1 mousemove " + at(to_x - 10, to_y - 10)
                 + " sleep 0.2 mousemove " + at(to_x, to_y) + " sleep 0.2 mouseup 1";
-            EXPECT_TRUE(spawn_pointer_script(script));
+            EXPECT_TRUE(test_support::start_pointer_script(script, pointer_done));
         })
         .wait_for("the page to hear the drop", [&] { return run.reports.has("drop"); }, run.describe())
+        .wait_for("the pointer script to end", [&] { return pointer_done; })
         .then("quit", [&] {
             source.reset();
             run.shell.app().quit();

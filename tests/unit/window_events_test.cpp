@@ -224,6 +224,22 @@ TEST(CloseRequest, AWindowListenerHoldsEveryRequestUntilItStopsListening)
     }
 }
 
+TEST(CloseRequest, ANewDocumentNoLongerHoldsWhatTheLastOneHeld)
+{
+    WindowEventsHarness harness;
+    harness.then([&] {
+        harness.open_page();
+        harness.listen("shell://close-requested", { TargetKind::Window, "main" });
+        // A reload: the new document has registered nothing yet.
+        harness.web_view()->client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
+        EXPECT_EQ(harness.events().registry().size(), 0u);
+        harness.window()->sink().on_close_requested();
+    });
+    auto status = harness.run();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(harness.bridge.application->windows().empty());
+}
+
 TEST(CloseRequest, TheApplicationMayHoldAlsoWithoutAPage)
 {
     WindowEventsHarness harness;

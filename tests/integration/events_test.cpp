@@ -79,18 +79,18 @@ TEST(PageEvents, AResizeByTheXServerReachesThePageInWholePhysicalPixels)
     Steps steps;
     steps.wait_for("the page to listen", [&] { return run.reports.has("listening"); }, run.describe())
         .then("resize the window through the X server", [&] {
-            run_command("xdotool windowsize " + std::to_string(x_window_of(run.shell.main_gtk_window())) + " 700 500");
+            run_command("xdotool windowsize " + std::to_string(x_window_of(run.shell.main_gtk_window())) + " 1100 760");
         })
-        .wait_for("a resize to 700 wide", [&] {
+        .wait_for("a resize to 1100 wide", [&] {
             for (auto const& size : run.reports.of("resize")) {
-                if (size["width"] == 700)
+                if (size["width"] == 1100)
                     return true;
             }
             return false;
         }, run.describe())
         .wait_for("the content to be laid out", [&] {
             content = run.shell.main_window()->native_window()->inner_size();
-            return content->width == 700;
+            return content->width == 1100;
         })
         .then("quit", [&] { run.shell.app().quit(); });
     auto status = run.shell.run(steps);
@@ -102,9 +102,10 @@ TEST(PageEvents, AResizeByTheXServerReachesThePageInWholePhysicalPixels)
     json const& last = sizes.back();
     EXPECT_TRUE(last["width"].is_number_integer()) << last;
     EXPECT_TRUE(last["height"].is_number_integer()) << last;
-    // The page area: the X window less the menu bar above it.
+    // The page area: the X window less the menu bar above it. (The main window is at
+    // least 1024 x 640.)
     EXPECT_EQ(last, (json { { "width", content->width }, { "height", content->height } }));
-    EXPECT_LT(last["height"].get<int>(), 500);
+    EXPECT_LT(last["height"].get<int>(), 760);
 }
 
 TEST(PageEvents, TwoListenersOfOneNameGetConsecutiveIdsAndBothHearOneEmit)

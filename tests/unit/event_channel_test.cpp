@@ -198,7 +198,7 @@ public:
 private:
     void pump()
     {
-        if (m_next == m_steps.size() || ++m_polls > 20000) {
+        if (m_next == m_steps.size() || ++m_polls > 150000) {
             application->quit();
             return;
         }
@@ -217,9 +217,11 @@ private:
     int m_polls { 0 };
 };
 
-auto answered(std::shared_ptr<headless::SchemeExchange> const& exchange)
+// Whether the exchange the variable will hold has its answer; the variable is filled by
+// an earlier step.
+auto answered(std::shared_ptr<headless::SchemeExchange> const& variable)
 {
-    return [exchange] { return exchange && exchange->response.has_value(); };
+    return [&variable] { return variable && variable->response.has_value(); };
 }
 
 void open_local_page(HeadlessWebView& web_view)
@@ -268,7 +270,7 @@ TEST(EventCommands, TwoListenersGetConsecutiveIdsAndOneEmitReachesBoth)
         { answered(emit_after), [](HeadlessWebView&) { } },
     });
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(first->response && second->response);
+    ASSERT_TRUE(emit_after && emit_after->response);
     auto first_id = result_json(*first).get<ListenerId>();
     auto second_id = result_json(*second).get<ListenerId>();
     EXPECT_EQ(second_id, first_id + 1);

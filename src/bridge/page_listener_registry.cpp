@@ -44,7 +44,8 @@ std::expected<void, std::string> PageListenerRegistry::emit(std::string const& e
             if (entry.target.kind == TargetKind::Any || !selection || selection(entry.target))
                 ids.push_back(entry.id);
         }
-        // Even with no id selected, as the page's side expects one call per web view.
+        // A web view that listens for the name gets its call even when none of its
+        // listeners is selected.
         if (auto delivered = deliver(label, listeners.web_view, ids); !delivered)
             return delivered;
     }

@@ -32,6 +32,7 @@ Bridge::Bridge(BridgeHost& host, CommandAuthority const& authority, SecurityPoli
     , m_invoke_key(std::move(invoke_key))
     , m_os_name(os_name)
     , m_transport_script(render_transport_script(m_invoke_key, m_os_name))
+    , m_events(m_link)
     , m_gate(authority, m_plugins)
 {
 }

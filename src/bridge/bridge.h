@@ -3,6 +3,7 @@
 #include "bridge/bridge_host.h"
 #include "bridge/channel_data_queue.h"
 #include "bridge/dispatch_gate.h"
+#include "bridge/event_channel.h"
 #include "bridge/plugin_registry.h"
 #include "bridge/task_runtime.h"
 #include "platform/scheme.h"
@@ -36,6 +37,7 @@ public:
 
     PluginRegistry& plugins() { return m_plugins; }
     ChannelDataQueue& channel_data() { return m_channel_data; }
+    EventChannel& events() { return m_events; }
     // Where asynchronous commands run.
     TaskRuntime& runtime() { return m_runtime; }
     BridgeHost& host() { return m_host; }
@@ -57,6 +59,7 @@ private:
     std::string m_transport_script;
     PluginRegistry m_plugins;
     ChannelDataQueue m_channel_data;
+    EventChannel m_events;
     DispatchGate m_gate;
     // Last, so that it is joined first: no worker outlives what it may use.
     TaskRuntime m_runtime;

@@ -20,6 +20,7 @@ std::vector<Plugin> core_plugins(PluginEnvironment const&);
 
 Plugin make_path_plugin(PluginEnvironment const&);
 Plugin make_app_plugin(PluginEnvironment const&);
+Plugin make_event_plugin(PluginEnvironment const&);
 Plugin make_resources_plugin(PluginEnvironment const&);
 Plugin make_image_plugin(PluginEnvironment const&);
 Plugin make_menu_plugin(PluginEnvironment const&);

@@ -20,14 +20,9 @@ std::string json_text(nlohmann::json const& value)
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The templates are compiled in and every one is rendered by the unit tests, so a
-// failure here is a broken build, not a condition to report.
 std::string render(std::string_view text, std::initializer_list<TemplateValue> values)
 {
-    auto filled = fill_template(text, std::span(values.begin(), values.size()));
-    if (!filled)
-        fatal_assertion(filled.error());
-    return std::move(*filled);
+    return render_script_template(text, values);
 }
 
 char const* pattern_name(IpcPattern pattern)
@@ -101,6 +96,16 @@ std::vector<std::string> page_scripts(PageScriptSettings const& settings, Securi
     if (settings.zoom_hotkeys_enabled)
         list.push_back(render(scripts::zoom_keys, { { "__TEMPLATE_os_name__", os } }));
     return list;
+}
+
+// The templates are compiled in and every one is rendered by the unit tests, so a
+// failure here is a broken build, not a condition to report.
+std::string render_script_template(std::string_view text, std::initializer_list<TemplateValue> values)
+{
+    auto filled = fill_template(text, std::span(values.begin(), values.size()));
+    if (!filled)
+        fatal_assertion(filled.error());
+    return std::move(*filled);
 }
 
 std::string navigation_button_script(NavigationButtonEvent const& event)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "bridge/template_fill.h"
 #include "platform/navigation_button.h"
+
+#include <initializer_list>
 
 #include <string>
 #include <string_view>
@@ -27,6 +30,9 @@ std::string render_transport_script(std::string_view invoke_key, std::string_vie
 // backend's (Platform::os_name).
 std::vector<std::string> page_scripts(PageScriptSettings const&, SecurityPolicy const&, std::string_view os_name,
     std::string const& transport_script);
+
+// A compiled-in script template with its placeholders filled.
+std::string render_script_template(std::string_view text, std::initializer_list<TemplateValue> values);
 
 // Dispatches the event to the element under the pointer as a mouse event, and moves
 // back or forward in the history on a release the page did not cancel.

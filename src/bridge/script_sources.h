@@ -25,5 +25,8 @@ extern std::string_view const drag_regions;
 extern std::string_view const print;
 extern std::string_view const zoom_keys;
 extern std::string_view const navigation_button;
+// Run per call by the event channel.
+extern std::string_view const listener_registration;
+extern std::string_view const event_emission;
 
 }

@@ -15,12 +15,15 @@ class WindowEventSink {
 public:
     virtual ~WindowEventSink() = default;
 
-    // The content area changed size (physical pixels).
-    virtual void on_resized(PhysicalSize) = 0;
-    // The outer frame's top-left corner moved (physical pixels, y downward).
-    virtual void on_moved(PhysicalPosition) = 0;
+    // Measurements are reported as the window system gives them, in points with the
+    // window's scale factor; the core makes physical pixels of them.
+
+    // The content area changed size.
+    virtual void on_resized(LogicalSize content, double scale_factor) = 0;
+    // The outer frame's top-left corner, y measured downward from the top of the screen.
+    virtual void on_moved(LogicalPosition frame, double scale_factor) = 0;
     virtual void on_focus_changed(bool focused) = 0;
-    virtual void on_scale_factor_changed(double scale_factor, PhysicalSize inner_size) = 0;
+    virtual void on_scale_factor_changed(double scale_factor, LogicalSize content) = 0;
     virtual void on_theme_changed(SystemTheme) = 0;
     // The user asked to close (close button, window manager). The backend has already
     // refused the native close; the core decides and calls NativeWindow::destroy().

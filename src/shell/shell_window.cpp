@@ -1,5 +1,7 @@
 #include "shell/shell_window.h"
 
+#include "bridge/callback_script.h"
+#include "bridge/event_channel.h"
 #include "bridge/page_scripts.h"
 #include "shell/download_destination.h"
 #include "shell/media_capture_policy.h"
@@ -22,6 +24,8 @@ ShellWindow::~ShellWindow() = default;
 void ShellWindow::attach_window(std::unique_ptr<NativeWindow> window)
 {
     m_window = std::move(window);
+    if (m_window)
+        m_events.emplace(m_window->scale_factor());
 }
 
 void ShellWindow::attach_web_view(std::unique_ptr<NativeWebView> web_view, WebViewOptions options)
@@ -32,10 +36,20 @@ void ShellWindow::attach_web_view(std::unique_ptr<NativeWebView> web_view, WebVi
 
 void ShellWindow::request_close()
 {
-    if (m_destroyed)
+    if (m_destroyed || !m_events)
         return;
-    // Pages cannot listen for close requests yet, so only the application may hold one.
-    if (!m_delegate.on_close_requested(*this))
+    // One pass, one signal: a hold by the page or by the application keeps the window
+    // for this request only.
+    bool prevented = false;
+    if (auto* channel = m_delegate.event_channel()) {
+        // The page that listens for the close request takes charge of closing.
+        if (channel->has_page_listener("shell://close-requested", window_listeners(m_label)))
+            prevented = true;
+    }
+    forward_window_event(m_events->close_requested());
+    if (m_delegate.on_close_requested(*this))
+        prevented = true;
+    if (!prevented)
         destroy();
 }
 
@@ -56,14 +70,60 @@ SchemeResponse ShellWindow::answer_app_scheme(SchemeRequest const& request) cons
 
 void ShellWindow::evaluate_script(std::string script)
 {
+    // The page of a window being destroyed runs nothing more.
+    if (m_destroyed)
+        return;
     m_script_queue.evaluate(std::move(script));
 }
 
-void ShellWindow::on_resized(PhysicalSize) { }
-void ShellWindow::on_moved(PhysicalPosition) { }
-void ShellWindow::on_focus_changed(bool) { }
-void ShellWindow::on_scale_factor_changed(double, PhysicalSize) { }
-void ShellWindow::on_theme_changed(SystemTheme) { }
+void ShellWindow::forward_window_event(std::optional<WindowEventMessage> const& message)
+{
+    auto* channel = m_delegate.event_channel();
+    if (!message || !channel)
+        return;
+    auto const& payload = message->payload;
+    switch (message->audience) {
+    case WindowEventAudience::Window:
+        (void)channel->emit_event_filtered(message->name, payload, window_listeners(m_label));
+        break;
+    case WindowEventAudience::Label:
+        (void)channel->emit_event_to({ TargetKind::AnyLabel, m_label }, message->name, payload);
+        break;
+    case WindowEventAudience::Everyone:
+        (void)channel->emit_event(message->name, payload);
+        break;
+    }
+}
+
+void ShellWindow::on_resized(LogicalSize content, double scale_factor)
+{
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->resized(content, scale_factor));
+}
+
+void ShellWindow::on_moved(LogicalPosition frame, double scale_factor)
+{
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->moved(frame, scale_factor));
+}
+
+void ShellWindow::on_focus_changed(bool focused)
+{
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->focus_changed(focused));
+}
+
+void ShellWindow::on_scale_factor_changed(double scale_factor, LogicalSize content)
+{
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->scale_factor_changed(scale_factor, content));
+}
+
+void ShellWindow::on_theme_changed(SystemTheme theme)
+{
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->theme_changed(theme));
+}
 
 void ShellWindow::on_close_requested()
 {
@@ -75,6 +135,12 @@ void ShellWindow::on_destroyed()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // Its own page is going with it; listeners elsewhere still hear of it.
+    if (auto* channel = m_delegate.event_channel()) {
+        channel->forget_web_view(m_web_view_options.label);
+        if (m_events)
+            forward_window_event(m_events->destroyed());
+    }
     m_delegate.on_window_destroyed(m_id);
 }
 
@@ -113,8 +179,13 @@ bool ShellWindow::on_new_window_request(std::string const&)
 
 void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 {
-    if (event == PageLoadEvent::Started)
-        m_script_queue.flush_on_commit();
+    if (event != PageLoadEvent::Started)
+        return;
+    m_script_queue.flush_on_commit();
+    // A new document starts without listeners: what the last one registered would
+    // otherwise hold this window's close for a page that no longer asks for it.
+    if (auto* channel = m_delegate.event_channel())
+        channel->forget_web_view(m_web_view_options.label);
 }
 
 void ShellWindow::on_web_process_terminated()
@@ -138,9 +209,13 @@ ScriptDialogAnswer ShellWindow::on_script_dialog(ScriptDialogKind)
     return ScriptDialogAnswer::Dismiss;
 }
 
-bool ShellWindow::on_file_drop(FileDropEvent const&)
+bool ShellWindow::on_file_drop(FileDropEvent const& event)
 {
-    return m_web_view_options.drag_drop_enabled;
+    if (!m_web_view_options.drag_drop_enabled)
+        return false;
+    if (m_events && !m_destroyed)
+        forward_window_event(m_events->file_drop(event));
+    return true;
 }
 
 void ShellWindow::on_navigation_button(NavigationButtonEvent const& event)

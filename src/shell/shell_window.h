@@ -7,6 +7,7 @@
 #include "platform/window_events.h"
 #include "shell/script_queue.h"
 #include "shell/web_view_options.h"
+#include "shell/window_event_producer.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 
 namespace orvelant {
 
+class EventChannel;
 class ShellWindow;
 
 // What a window needs from the application around it.
@@ -26,6 +28,8 @@ public:
     // sees the request and may prevent it. Returns true when the close is prevented.
     virtual bool on_close_requested(ShellWindow&) = 0;
     virtual void on_window_destroyed(WindowId) = 0;
+    // Where the window's events go to the pages; nothing while there is no bridge.
+    virtual EventChannel* event_channel() = 0;
     virtual std::optional<std::filesystem::path> downloads_dir() = 0;
     // Answers for the web view's custom schemes, through `responder`.
     virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
@@ -51,8 +55,9 @@ public:
     void attach_window(std::unique_ptr<NativeWindow>);
     void attach_web_view(std::unique_ptr<NativeWebView>, WebViewOptions);
 
-    // Runs the close-request protocol: hooks, then the application, then closes unless
-    // prevented.
+    // Runs the close-request protocol: the native close is already refused; a page that
+    // listens for the close request holds it, every listener hears of it, the
+    // application may hold it too, and otherwise the window closes now. Main thread.
     void request_close();
     // Closes at once, skipping the protocol.
     void destroy();
@@ -65,10 +70,10 @@ public:
     void evaluate_script(std::string script);
 
     // WindowEventSink
-    void on_resized(PhysicalSize) override;
-    void on_moved(PhysicalPosition) override;
+    void on_resized(LogicalSize, double scale_factor) override;
+    void on_moved(LogicalPosition, double scale_factor) override;
     void on_focus_changed(bool focused) override;
-    void on_scale_factor_changed(double scale_factor, PhysicalSize inner_size) override;
+    void on_scale_factor_changed(double scale_factor, LogicalSize content) override;
     void on_theme_changed(SystemTheme) override;
     void on_close_requested() override;
     void on_destroyed() override;
@@ -89,6 +94,10 @@ public:
     void on_navigation_button(NavigationButtonEvent const&) override;
 
 private:
+    // The shell's own window-event hook: hands the event to the pages' listeners. A
+    // failed emission changes nothing here.
+    void forward_window_event(std::optional<WindowEventMessage> const&);
+
     WindowId m_id;
     std::string m_label;
     ShellWindowDelegate& m_delegate;
@@ -97,6 +106,7 @@ private:
     WebViewOptions m_web_view_options;
     std::function<SchemeResponse(SchemeRequest const&)> m_app_scheme;
     ScriptQueue m_script_queue;
+    std::optional<WindowEventProducer> m_events;
     ResourceTable m_window_resources;
     ResourceTable m_web_view_resources;
     bool m_destroyed { false };

@@ -58,13 +58,20 @@ std::string label_taken_message(std::string_view kind, std::string_view label)
 
 }
 
+bool is_label_text(std::string_view text)
+{
+    while (!text.empty()) {
+        auto const code_point = take_code_point(text);
+        if (!code_point || !allowed_in_label(*code_point))
+            return false;
+    }
+    return true;
+}
+
 std::expected<void, std::string> validate_window_label(std::string_view label)
 {
-    while (!label.empty()) {
-        auto const code_point = take_code_point(label);
-        if (!code_point || !allowed_in_label(*code_point))
-            return std::unexpected(std::string(invalid_window_label_message));
-    }
+    if (!is_label_text(label))
+        return std::unexpected(std::string(invalid_window_label_message));
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "assets/app_scheme_handler.h"
 #include "assets/window_origin.h"
+#include "bridge/callback_script.h"
+#include "bridge/event_channel.h"
 #include "config/app_context.h"
 #include "shell/options_from_definition.h"
 #include "shell/placement.h"
@@ -133,7 +135,19 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
         m_windows.emplace(id, std::move(shell_window));
     }
     m_platform.activate();
+    announce(*created, web_view_options.label);
     return created;
+}
+
+void WindowManager::announce(ShellWindow& window, std::string const& web_view_label)
+{
+    auto* channel = m_delegate.event_channel();
+    if (!channel)
+        return;
+    // Before the new page can listen: only other pages hear of it. A failed emission
+    // does not undo the creation.
+    (void)channel->emit_event("shell://webview-created", dump_json({ { "label", web_view_label } }));
+    (void)channel->emit_event("shell://window-created", dump_json({ { "label", window.label() } }));
 }
 
 ShellWindow* WindowManager::find(WindowId id) const

@@ -56,6 +56,9 @@ public:
     WebViewPaths web_view_paths() const { return { app_data_dir(), app_cache_dir() }; }
 
 private:
+    // Tells every listener that the window and its web view exist.
+    void announce(ShellWindow&, std::string const& web_view_label);
+
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;

@@ -323,6 +323,11 @@ void Application::on_window_destroyed(WindowId id)
         request_exit();
 }
 
+EventChannel* Application::event_channel()
+{
+    return m_bridge ? &m_bridge->events() : nullptr;
+}
+
 std::optional<std::filesystem::path> Application::downloads_dir()
 {
     return m_platform.downloads_dir();

@@ -87,6 +87,7 @@ public:
     // ShellWindowDelegate
     bool on_close_requested(ShellWindow&) override;
     void on_window_destroyed(WindowId) override;
+    EventChannel* event_channel() override;
     std::optional<std::filesystem::path> downloads_dir() override;
     void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) override;

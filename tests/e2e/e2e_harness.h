@@ -3,6 +3,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "process_tools.h"
 #include "platform/platform.h"
+#include "shell/units.h"
 
 #include <libsoup/soup.h>
 #include <nlohmann/json.hpp>
@@ -34,10 +35,10 @@ using test_support::run_command;
 
 class RecordingWindowSink final : public WindowEventSink {
 public:
-    void on_resized(PhysicalSize size) override { sizes.push_back(size); }
-    void on_moved(PhysicalPosition position) override { positions.push_back(position); }
+    void on_resized(LogicalSize size, double scale) override { sizes.push_back(to_physical(size, scale)); }
+    void on_moved(LogicalPosition position, double scale) override { positions.push_back(to_physical(position, scale)); }
     void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
-    void on_scale_factor_changed(double scale, PhysicalSize) override { scale_factors.push_back(scale); }
+    void on_scale_factor_changed(double scale, LogicalSize) override { scale_factors.push_back(scale); }
     void on_theme_changed(SystemTheme theme) override { themes.push_back(theme); }
     void on_close_requested() override { ++close_requests; }
     void on_destroyed() override { ++destroyed; }

@@ -162,7 +162,11 @@ ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
         return;
     }
     m_app = std::make_unique<Application>(ShellBuilder::with_invoke_key("integration-key-00000"), std::move(*context),
-        *m_platform, [this](Application&, RunEvent& event) { events.push_back(event.kind); });
+        *m_platform, [this](Application& app, RunEvent& event) {
+            events.push_back(event.kind);
+            if (event.kind == RunEventKind::Ready && on_ready)
+                on_ready(app);
+        });
 }
 
 ShellRun::~ShellRun()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/asset_table.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "process_tools.h"
 #include "assets/asset_table.h"
@@ -22,6 +23,11 @@
 // The whole shell, core and GTK backend, run as the product runs it, with a local page in
 // its main window. Tests script what happens on the shell's own loop and read the page's
 // state from the requests it sends to the local server.
+namespace orvelant {
+// tests/fixtures/local-pages/ through the embedder: pages the app scheme serves.
+AssetTable local_page_asset_table();
+}
+
 namespace orvelant::integration {
 
 using namespace std::chrono_literals;
@@ -124,6 +130,8 @@ public:
     std::expected<int, RunError> run(Steps&, std::chrono::seconds timeout = 45s);
 
     std::vector<RunEventKind> events;
+    // Called at the Ready event, before any window exists.
+    std::function<void(Application&)> on_ready;
 
 private:
     std::unique_ptr<Platform> m_platform;

@@ -185,10 +185,10 @@ TEST_F(UnderAWindowManager, TheWindowManagersCloseRunsTheCloseRequestAndTheRunEn
 
 class RecordingWindowSink final : public WindowEventSink {
 public:
-    void on_resized(PhysicalSize) override { }
-    void on_moved(PhysicalPosition) override { }
+    void on_resized(LogicalSize, double) override { }
+    void on_moved(LogicalPosition, double) override { }
     void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
-    void on_scale_factor_changed(double, PhysicalSize) override { }
+    void on_scale_factor_changed(double, LogicalSize) override { }
     void on_theme_changed(SystemTheme) override { }
     void on_close_requested() override { }
     void on_destroyed() override { }

@@ -57,7 +57,8 @@ gboolean GtkNativeWindow::on_configure(GtkWidget*, GdkEventConfigure*)
     PhysicalPosition position = outer_position();
     if (m_reported_position != position) {
         m_reported_position = position;
-        m_sink.on_moved(position);
+        double scale = scale_factor();
+        m_sink.on_moved({ position.x / scale, position.y / scale }, scale);
     }
     return FALSE;
 }
@@ -69,7 +70,8 @@ void GtkNativeWindow::on_content_allocated(GtkWidget*, GdkRectangle*)
     PhysicalSize size = inner_size();
     if (m_reported_size != size) {
         m_reported_size = size;
-        m_sink.on_resized(size);
+        double scale = scale_factor();
+        m_sink.on_resized({ size.width / scale, size.height / scale }, scale);
     }
 }
 
@@ -87,7 +89,9 @@ gboolean GtkNativeWindow::on_focus_out(GtkWidget*, GdkEventFocus*)
 
 void GtkNativeWindow::on_scale_factor(GObject*, GParamSpec*)
 {
-    m_sink.on_scale_factor_changed(scale_factor(), inner_size());
+    double scale = scale_factor();
+    PhysicalSize size = inner_size();
+    m_sink.on_scale_factor_changed(scale, { size.width / scale, size.height / scale });
 }
 
 void GtkNativeWindow::on_theme_setting(GtkSettings* settings, GParamSpec*)

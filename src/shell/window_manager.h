@@ -30,6 +30,7 @@ public:
     // first failure.
     std::expected<void, std::string> create_configured_windows();
 
+    // Any thread: from another thread the creation is handed to the loop and awaited.
     std::expected<ShellWindow*, std::string> create_window_with_web_view(WindowOptions, WebViewOptions);
 
     ShellWindow* find(WindowId) const;
@@ -53,6 +54,8 @@ public:
     std::filesystem::path app_data_dir() const;
 
 private:
+    std::expected<ShellWindow*, std::string> create_on_main_thread(WindowOptions, WebViewOptions);
+
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;

@@ -143,7 +143,7 @@ gboolean Steps::tick(gpointer self)
 }
 
 ShellRun::ShellRun(std::string const& main_window_url)
-    : m_platform(make_gtk_platform())
+    : m_platform(make_gtk_platform().value_or(nullptr))
 {
     if (!m_platform) {
         ADD_FAILURE() << "GTK could not open the display";
@@ -157,7 +157,11 @@ ShellRun::ShellRun(std::string const& main_window_url)
         return;
     }
     m_app = std::make_unique<Application>(ShellBuilder::with_invoke_key("integration-key-00000"), std::move(*context),
-        *m_platform, [this](Application&, RunEvent& event) { events.push_back(event.kind); });
+        *m_platform, [this](Application&, RunEvent& event) {
+            events.push_back(event.kind);
+            if (react)
+                react(event);
+        });
 }
 
 ShellRun::~ShellRun()

@@ -121,6 +121,8 @@ public:
     std::expected<int, RunError> run(Steps&, std::chrono::seconds timeout = 45s);
 
     std::vector<RunEventKind> events;
+    // What the application callback does besides recording, when set.
+    std::function<void(RunEvent&)> react;
 
 private:
     std::unique_ptr<Platform> m_platform;

@@ -21,8 +21,12 @@ void HeadlessLoop::run()
         std::function<void()> next;
         {
             std::unique_lock lock(m_mutex);
-            if (m_quit)
+            if (m_quit) {
+                auto dropped = std::move(m_tasks);
+                m_tasks.clear();
+                lock.unlock();
                 return;
+            }
             if (!m_tasks.empty()) {
                 next = std::move(m_tasks.front());
                 m_tasks.pop_front();
@@ -40,17 +44,25 @@ void HeadlessLoop::run()
 
 void HeadlessLoop::post(std::function<void()> task)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_quit)
-        return;
-    m_tasks.push_back(std::move(task));
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_quit)
+            return;
+        m_tasks.push_back(std::move(task));
+    }
+    m_posted.notify_all();
 }
 
 void HeadlessLoop::quit()
 {
     std::lock_guard lock(m_mutex);
     m_quit = true;
-    m_tasks.clear();
+}
+
+void HeadlessLoop::wait_for_task()
+{
+    std::unique_lock lock(m_mutex);
+    m_posted.wait(lock, [&] { return !m_tasks.empty() || m_quit; });
 }
 
 bool HeadlessLoop::is_loop_thread() const
@@ -90,7 +102,14 @@ void HeadlessWindow::destroy()
         return;
     m_destroyed = true;
     m_visible = false;
+    NativeCallback running(m_platform, this);
     m_sink.on_destroyed();
+}
+
+void HeadlessWindow::press_close()
+{
+    NativeCallback running(m_platform, this);
+    m_sink.on_close_requested();
 }
 
 HeadlessWebView::HeadlessWebView(HeadlessPlatform& platform, WebViewOptions const& options, WebViewClient& client)
@@ -112,6 +131,13 @@ std::shared_ptr<SchemeExchange> HeadlessWebView::send_scheme_request(std::string
     auto exchange = std::make_shared<SchemeExchange>();
     m_client.on_scheme_request(scheme, std::move(request), make_headless_responder(exchange, m_pending_exchanges));
     return exchange;
+}
+
+void HeadlessWebView::evaluate_script(std::string const& script)
+{
+    if (!m_platform.loop().is_loop_thread())
+        ++m_off_thread_calls;
+    m_evaluated.push_back(script);
 }
 
 void HeadlessWebView::load_url(std::string const& url)
@@ -146,6 +172,8 @@ std::expected<void, std::string> HeadlessPlatform::install_menu(Menu const& menu
 
 std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::create_window(WindowId id, WindowOptions const& options, WindowEventSink& sink)
 {
+    if (!m_loop.is_loop_thread())
+        ++m_off_thread_calls;
     if (m_fail_windows)
         return std::unexpected(std::string("the window system refused the window"));
     double scale = m_primary && *m_primary < m_monitors.size() ? m_monitors[*m_primary].scale_factor : 1.0;
@@ -156,6 +184,8 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::crea
 
 std::expected<std::unique_ptr<NativeWebView>, std::string> HeadlessPlatform::create_web_view(NativeWindow&, WebViewOptions const& options, WebViewClient& client)
 {
+    if (!m_loop.is_loop_thread())
+        ++m_off_thread_calls;
     if (m_fail_web_views)
         return std::unexpected(*m_fail_web_views);
     auto web_view = std::make_unique<HeadlessWebView>(*this, options, client);
@@ -178,6 +208,22 @@ HeadlessWebView* HeadlessPlatform::web_view_by_label(std::string_view label) con
 void HeadlessPlatform::forget(HeadlessWindow* window)
 {
     std::erase(m_windows, window);
+    // A backend would go on using the object once the callback returns.
+    if (std::ranges::find(m_running_callbacks, window) != m_running_callbacks.end())
+        ++m_freed_in_callback;
+}
+
+HeadlessPlatform::NativeCallback::NativeCallback(HeadlessPlatform& platform, void const* object)
+    : m_platform(platform)
+    , m_object(object)
+{
+    m_platform.m_running_callbacks.push_back(object);
+}
+
+HeadlessPlatform::NativeCallback::~NativeCallback()
+{
+    auto& running = m_platform.m_running_callbacks;
+    running.erase(std::ranges::find(running, m_object));
 }
 
 void HeadlessPlatform::forget(HeadlessWebView* web_view)

@@ -68,7 +68,7 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
         return create_on_main_thread(std::move(options), std::move(web_view_options));
     });
     auto result = creation->get_future();
-    m_platform.loop().post([creation] { (*creation)(); });
+    m_platform.loop().post([creation = std::move(creation)] { (*creation)(); });
     try {
         return result.get();
     } catch (std::future_error const&) {

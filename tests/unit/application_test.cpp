@@ -2,6 +2,8 @@
 #include "startup/application.h"
 #include "startup/run_app.h"
 
+#include "thrown_values.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -353,16 +355,6 @@ TEST(Application, AWindowDestroyedAsTheRunStopsOutlivesTheNativeCallback)
 
 TEST(Application, AnythingThrownWhereTheLoopHandsOverStopsTheRunWithItsText)
 {
-    struct Thrower {
-        char const* name;
-        std::function<void()> raise;
-        std::string text;
-    };
-    Thrower const throwers[] = {
-        { "standard exception", [] { throw std::runtime_error("handler broke"); }, "handler broke" },
-        { "int", [] { throw 42; }, std::string(non_standard_exception_text) },
-        { "string", [] { throw std::string("not an exception"); }, std::string(non_standard_exception_text) },
-    };
     struct Entry {
         char const* name;
         // Makes the loop hand control to the core at this entry, which then calls raise.
@@ -389,7 +381,7 @@ TEST(Application, AnythingThrownWhereTheLoopHandsOverStopsTheRunWithItsText)
         { "termination signal", callback_on(RunEventKind::Exit, [](Harness& harness) { harness.platform.deliver_termination_signal(); }) },
     };
     for (auto const& entry : entries) {
-        for (auto const& thrower : throwers) {
+        for (auto const& thrower : thrown_values()) {
             SCOPED_TRACE(std::string(entry.name) + ", " + thrower.name);
             Harness harness;
             bool ran_after = false;
@@ -480,12 +472,13 @@ TEST(Application, AWindowAskedForFromAnotherThreadIsMadeOnTheLoopAndAwaited)
         return std::pair { window, web_view };
     };
     harness.then([&] {
+        auto posted = harness.platform.loop().posted_count();
         worker = std::thread([&] {
             auto [window, web_view] = options("second");
             created = harness.application->windows().create_window_with_web_view(window, web_view);
         });
         // The worker's request is queued before the loop looks for work again.
-        harness.platform.loop().wait_for_task();
+        harness.platform.loop().wait_until_posted(posted + 1);
     });
     harness.then([&] {
         worker.join();

@@ -1,6 +1,8 @@
 #include "shell/handler_guard.h"
 #include "shell/shell_window.h"
 
+#include "thrown_values.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,16 +36,6 @@ public:
 // The backend calls these from the toolkit's C callbacks: nothing may unwind out of them.
 TEST(ShellWindow, ANativeEventWhoseHandlerThrowsReportsAFailureAndAnswersSafely)
 {
-    struct Thrower {
-        char const* name;
-        std::function<void()> raise;
-        std::string text;
-    };
-    Thrower const throwers[] = {
-        { "standard exception", [] { throw std::logic_error("handler broke"); }, "handler broke" },
-        { "int", [] { throw 42; }, std::string(non_standard_exception_text) },
-        { "string", [] { throw std::string("not an exception"); }, std::string(non_standard_exception_text) },
-    };
     struct Entry {
         char const* name;
         // Delivers the event; false when the answer given back is not the safe one.
@@ -58,7 +50,7 @@ TEST(ShellWindow, ANativeEventWhoseHandlerThrowsReportsAFailureAndAnswersSafely)
         { "download destination", [](ShellWindow& window) { return !window.on_download_destination("https://a.example/f", "f.txt"); } },
     };
     for (auto const& entry : entries) {
-        for (auto const& thrower : throwers) {
+        for (auto const& thrower : thrown_values()) {
             SCOPED_TRACE(std::string(entry.name) + ", " + thrower.name);
             ThrowingDelegate delegate;
             delegate.raise = thrower.raise;

@@ -49,6 +49,7 @@ void HeadlessLoop::post(std::function<void()> task)
         if (m_quit)
             return;
         m_tasks.push_back(std::move(task));
+        ++m_posted_count;
     }
     m_posted.notify_all();
 }
@@ -59,10 +60,16 @@ void HeadlessLoop::quit()
     m_quit = true;
 }
 
-void HeadlessLoop::wait_for_task()
+std::size_t HeadlessLoop::posted_count()
+{
+    std::lock_guard lock(m_mutex);
+    return m_posted_count;
+}
+
+void HeadlessLoop::wait_until_posted(std::size_t count)
 {
     std::unique_lock lock(m_mutex);
-    m_posted.wait(lock, [&] { return !m_tasks.empty() || m_quit; });
+    m_posted.wait(lock, [&] { return m_posted_count >= count || m_quit; });
 }
 
 bool HeadlessLoop::is_loop_thread() const
@@ -102,13 +109,13 @@ void HeadlessWindow::destroy()
         return;
     m_destroyed = true;
     m_visible = false;
-    NativeCallback running(m_platform, this);
+    HeadlessPlatform::NativeCallback running(m_platform, this);
     m_sink.on_destroyed();
 }
 
 void HeadlessWindow::press_close()
 {
-    NativeCallback running(m_platform, this);
+    HeadlessPlatform::NativeCallback running(m_platform, this);
     m_sink.on_close_requested();
 }
 

@@ -29,9 +29,11 @@ public:
     bool is_loop_thread() const override;
 
     void add_user_action(std::function<void()> action);
-    // Any thread: blocks until a task is queued (or the loop has quit), so that a test
-    // can let another thread post before the loop looks for work again.
-    void wait_for_task();
+    // Any thread: how many tasks have been posted so far, and a wait until that number
+    // reaches `count` (or the loop has quit), so that a test can let another thread post
+    // before the loop looks for work again.
+    std::size_t posted_count();
+    void wait_until_posted(std::size_t count);
     // Runs once when run() starts, before any posted task: where the window system
     // would report that launching has finished.
     void on_first_run(std::function<void()> hook) { m_first_run = std::move(hook); }
@@ -43,6 +45,7 @@ private:
     std::condition_variable m_posted;
     std::deque<std::function<void()>> m_tasks;
     std::deque<std::function<void()>> m_user_actions;
+    std::size_t m_posted_count { 0 };
     std::function<void()> m_first_run;
     bool m_quit { false };
     bool m_stalled { false };

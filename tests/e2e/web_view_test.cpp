@@ -28,13 +28,11 @@ TEST(WkgWebView, AUrlThatCannotBeParsedFailsCreationAndLeavesTheWindowEmpty)
         WebViewOptions options;
         options.url = url;
         auto view = platform().create_web_view(**window, options, client);
-        EXPECT_FALSE(view);
-        if (!view)
-            EXPECT_EQ(view.error(), "the URL " + url + " cannot be parsed");
+        ASSERT_FALSE(view);
+        EXPECT_EQ(view.error(), "the URL " + url + " cannot be parsed");
         GList* children = gtk_container_get_children(dynamic_cast<gtk::GtkNativeWindow&>(**window).content_slot());
         EXPECT_EQ(children, nullptr);
         g_list_free(children);
-        view = std::unexpected(std::string());
         (*window)->destroy();
     }
 }

@@ -14,7 +14,8 @@ public:
     virtual void run() = 0;
 
     // Any thread. Queues `task` to run on the loop thread on a later turn, in order of
-    // posting; never runs it inline, never blocks. Tasks posted after quit() are dropped.
+    // posting; never runs it inline, never blocks. Tasks posted after quit() are dropped
+    // at once; tasks still queued at quit() are dropped when run() returns.
     virtual void post(std::function<void()> task) = 0;
 
     // Loop thread only. Makes run() return once the current handler is done.

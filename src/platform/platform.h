@@ -44,6 +44,9 @@ public:
     virtual void on_launched() = 0;
     // The system asks the application to show itself again (dock icon, launcher).
     virtual void on_reopen(bool has_visible_windows) = 0;
+    // The system asks the application to end (a termination signal: SIGTERM, SIGINT,
+    // SIGHUP on Unix). Reported on the loop thread, between events.
+    virtual void on_termination_requested() = 0;
 };
 
 // How the desktop knows the application. Launchers, task bars and window switchers match
@@ -71,6 +74,8 @@ public:
     // thread.
     virtual EventLoop& loop() = 0;
 
+    // Application notifications, termination signals among them, go to the sink from
+    // now on; it must outlive the platform's loop runs.
     virtual void set_application_sink(ApplicationEventSink&) = 0;
     // Before the first window: windows take the identity when they are created.
     virtual void set_desktop_identity(DesktopIdentity const&) = 0;

@@ -12,10 +12,7 @@ ShellWindow::ShellWindow(WindowId id, std::string label, ShellWindowDelegate& de
     : m_id(id)
     , m_label(std::move(label))
     , m_delegate(delegate)
-    , m_script_queue([this](std::string const& script) {
-        if (m_web_view)
-            m_web_view->evaluate_script(script);
-    })
+    , m_script_queue([this](std::string const& script) { evaluate_now(script); })
 {
 }
 
@@ -76,6 +73,21 @@ void ShellWindow::evaluate_script(std::string script)
     m_script_queue.evaluate(std::move(script));
 }
 
+void ShellWindow::evaluate_now(std::string const& script)
+{
+    if (m_delegate.on_main_thread()) {
+        if (m_web_view)
+            m_web_view->evaluate_script(script);
+        return;
+    }
+    // The web view belongs to the main thread, and the window may be gone by the time
+    // the loop gets there.
+    m_delegate.post([alive = std::weak_ptr<ShellWindow*>(m_alive), script] {
+        if (auto window = alive.lock(); window && (*window)->m_web_view)
+            (*window)->m_web_view->evaluate_script(script);
+    });
+}
+
 void ShellWindow::forward_window_event(std::optional<WindowEventMessage> const& message)
 {
     auto* channel = m_delegate.event_channel();
@@ -98,36 +110,36 @@ void ShellWindow::forward_window_event(std::optional<WindowEventMessage> const& 
 void ShellWindow::on_resized(LogicalSize content, double scale_factor)
 {
     if (m_events && !m_destroyed)
-        forward_window_event(m_events->resized(content, scale_factor));
+        guard_handler(m_delegate, [&] { forward_window_event(m_events->resized(content, scale_factor)); });
 }
 
 void ShellWindow::on_moved(LogicalPosition frame, double scale_factor)
 {
     if (m_events && !m_destroyed)
-        forward_window_event(m_events->moved(frame, scale_factor));
+        guard_handler(m_delegate, [&] { forward_window_event(m_events->moved(frame, scale_factor)); });
 }
 
 void ShellWindow::on_focus_changed(bool focused)
 {
     if (m_events && !m_destroyed)
-        forward_window_event(m_events->focus_changed(focused));
+        guard_handler(m_delegate, [&] { forward_window_event(m_events->focus_changed(focused)); });
 }
 
 void ShellWindow::on_scale_factor_changed(double scale_factor, LogicalSize content)
 {
     if (m_events && !m_destroyed)
-        forward_window_event(m_events->scale_factor_changed(scale_factor, content));
+        guard_handler(m_delegate, [&] { forward_window_event(m_events->scale_factor_changed(scale_factor, content)); });
 }
 
 void ShellWindow::on_theme_changed(SystemTheme theme)
 {
     if (m_events && !m_destroyed)
-        forward_window_event(m_events->theme_changed(theme));
+        guard_handler(m_delegate, [&] { forward_window_event(m_events->theme_changed(theme)); });
 }
 
 void ShellWindow::on_close_requested()
 {
-    request_close();
+    guard_handler(m_delegate, [&] { request_close(); });
 }
 
 void ShellWindow::on_destroyed()
@@ -136,22 +148,24 @@ void ShellWindow::on_destroyed()
         return;
     m_destroyed = true;
     // Its own page is going with it; listeners elsewhere still hear of it.
-    if (auto* channel = m_delegate.event_channel()) {
-        channel->forget_web_view(m_web_view_options.label);
-        if (m_events)
-            forward_window_event(m_events->destroyed());
-    }
-    m_delegate.on_window_destroyed(m_id);
+    guard_handler(m_delegate, [&] {
+        if (auto* channel = m_delegate.event_channel()) {
+            channel->forget_web_view(m_web_view_options.label);
+            if (m_events)
+                forward_window_event(m_events->destroyed());
+        }
+    });
+    guard_handler(m_delegate, [&] { m_delegate.on_window_destroyed(m_id); });
 }
 
 void ShellWindow::on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder)
 {
-    m_delegate.on_scheme_request(*this, scheme, std::move(request), std::move(responder));
+    guard_handler(m_delegate, [&] { m_delegate.on_scheme_request(*this, scheme, std::move(request), std::move(responder)); });
 }
 
 void ShellWindow::on_script_message(std::string const& body, std::string const& page_url)
 {
-    m_delegate.on_script_message(*this, body, page_url);
+    guard_handler(m_delegate, [&] { m_delegate.on_script_message(*this, body, page_url); });
 }
 
 NavigationDecision ShellWindow::on_navigation_action(std::string const&, bool download_requested)
@@ -168,8 +182,11 @@ NavigationDecision ShellWindow::on_navigation_response(std::string const&, bool 
 
 std::optional<std::filesystem::path> ShellWindow::on_download_destination(std::string const&, std::string const& suggested_name)
 {
-    auto base = downloads_base_folder(m_delegate.downloads_dir());
-    return choose_download_destination(base, suggested_name, path_exists_on_disk);
+    // No destination cancels the download.
+    return guard_handler(m_delegate, std::optional<std::filesystem::path> {}, [&] {
+        auto base = downloads_base_folder(m_delegate.downloads_dir());
+        return choose_download_destination(base, suggested_name, path_exists_on_disk);
+    });
 }
 
 bool ShellWindow::on_new_window_request(std::string const&)
@@ -181,11 +198,13 @@ void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 {
     if (event != PageLoadEvent::Started)
         return;
-    m_script_queue.flush_on_commit();
-    // A new document starts without listeners: what the last one registered would
-    // otherwise hold this window's close for a page that no longer asks for it.
-    if (auto* channel = m_delegate.event_channel())
-        channel->forget_web_view(m_web_view_options.label);
+    guard_handler(m_delegate, [&] {
+        m_script_queue.flush_on_commit();
+        // A new document starts without listeners: what the last one registered would
+        // otherwise hold this window's close for a page that no longer asks for it.
+        if (auto* channel = m_delegate.event_channel())
+            channel->forget_web_view(m_web_view_options.label);
+    });
 }
 
 void ShellWindow::on_web_process_terminated()
@@ -201,7 +220,9 @@ FileChooserRequest ShellWindow::on_file_chooser(FileChooserRequest const& asked)
 
 PermissionDecision ShellWindow::on_media_capture_request(std::string const& origin, MediaCapture)
 {
-    return media_capture_allowed(origin, m_web_view_options.url) ? PermissionDecision::Grant : PermissionDecision::Deny;
+    return guard_handler(m_delegate, PermissionDecision::Deny, [&] {
+        return media_capture_allowed(origin, m_web_view_options.url) ? PermissionDecision::Grant : PermissionDecision::Deny;
+    });
 }
 
 ScriptDialogAnswer ShellWindow::on_script_dialog(ScriptDialogKind)
@@ -220,7 +241,7 @@ bool ShellWindow::on_file_drop(FileDropEvent const& event)
 
 void ShellWindow::on_navigation_button(NavigationButtonEvent const& event)
 {
-    evaluate_script(navigation_button_script(event));
+    guard_handler(m_delegate, [&] { evaluate_script(navigation_button_script(event)); });
 }
 
 }

@@ -5,6 +5,7 @@
 #include "platform/web_view_client.h"
 #include "bridge/resource_table.h"
 #include "platform/window_events.h"
+#include "shell/handler_guard.h"
 #include "shell/script_queue.h"
 #include "shell/web_view_options.h"
 #include "shell/window_event_producer.h"
@@ -20,10 +21,10 @@ namespace orvelant {
 class EventChannel;
 class ShellWindow;
 
-// What a window needs from the application around it.
-class ShellWindowDelegate {
+// What a window needs from the application around it. A handler that throws is reported
+// through fail() (HandlerFailureSink).
+class ShellWindowDelegate : public HandlerFailureSink {
 public:
-    virtual ~ShellWindowDelegate() = default;
     // The close-request pass, after the window's own hooks: the application's callback
     // sees the request and may prevent it. Returns true when the close is prevented.
     virtual bool on_close_requested(ShellWindow&) = 0;
@@ -34,10 +35,14 @@ public:
     // Answers for the web view's custom schemes, through `responder`.
     virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
     virtual void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) = 0;
+    // Any thread: runs `task` on the main thread on a later turn of the loop.
+    virtual void post(std::function<void()> task) = 0;
+    virtual bool on_main_thread() const = 0;
 };
 
 // One window with the web view that fills it: the core side of both, answering their
-// native events with the shell's policies.
+// native events with the shell's policies. Every native event is guarded: whatever it
+// throws fails the application instead of unwinding into the backend.
 class ShellWindow final : public WindowEventSink, public WebViewClient {
 public:
     ShellWindow(WindowId, std::string label, ShellWindowDelegate&);
@@ -66,7 +71,8 @@ public:
     void set_app_scheme_handler(std::function<SchemeResponse(SchemeRequest const&)> handler) { m_app_scheme = std::move(handler); }
     SchemeResponse answer_app_scheme(SchemeRequest const&) const;
 
-    // Runs script in the page; before the first commit it waits in the script queue.
+    // Any thread. Runs script in the page; before the first commit it waits in the
+    // script queue. Off the main thread it is handed to the loop.
     void evaluate_script(std::string script);
 
     // WindowEventSink
@@ -97,6 +103,7 @@ private:
     // The shell's own window-event hook: hands the event to the pages' listeners. A
     // failed emission changes nothing here.
     void forward_window_event(std::optional<WindowEventMessage> const&);
+    void evaluate_now(std::string const& script);
 
     WindowId m_id;
     std::string m_label;
@@ -110,6 +117,9 @@ private:
     ResourceTable m_window_resources;
     ResourceTable m_web_view_resources;
     bool m_destroyed { false };
+    // Lets a script handed to the loop find this window, or learn that it has gone; both
+    // happen on the main thread.
+    std::shared_ptr<ShellWindow*> m_alive { std::make_shared<ShellWindow*>(this) };
 };
 
 }

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 namespace orvelant {
 
@@ -67,8 +68,25 @@ std::expected<void, std::string> WindowManager::create_configured_windows()
 
 std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_view(WindowOptions options, WebViewOptions web_view_options)
 {
-    if (!m_platform.loop().is_loop_thread())
+    if (m_platform.loop().is_loop_thread())
+        return create_on_main_thread(std::move(options), std::move(web_view_options));
+    // Windows belong to the main thread: the loop creates it and this thread waits. A
+    // loop that has stopped drops the task unrun, which breaks the promise.
+    using Creation = std::packaged_task<std::expected<ShellWindow*, std::string>()>;
+    auto creation = std::make_shared<Creation>([this, options = std::move(options), web_view_options = std::move(web_view_options)]() mutable {
+        return create_on_main_thread(std::move(options), std::move(web_view_options));
+    });
+    auto result = creation->get_future();
+    m_platform.loop().post([creation = std::move(creation)] { (*creation)(); });
+    try {
+        return result.get();
+    } catch (std::future_error const&) {
         return std::unexpected(webview_refused_message(not_on_main_thread_cause));
+    }
+}
+
+std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(WindowOptions options, WebViewOptions web_view_options)
+{
     if (auto valid = validate_window_label(options.label); !valid)
         return std::unexpected(valid.error());
 

@@ -31,6 +31,7 @@ public:
     // first failure.
     std::expected<void, std::string> create_configured_windows();
 
+    // Any thread: from another thread the creation is handed to the loop and awaited.
     std::expected<ShellWindow*, std::string> create_window_with_web_view(WindowOptions, WebViewOptions);
 
     ShellWindow* find(WindowId) const;
@@ -58,6 +59,7 @@ public:
 private:
     // Tells every listener that the window and its web view exist.
     void announce(ShellWindow&, std::string const& web_view_label);
+    std::expected<ShellWindow*, std::string> create_on_main_thread(WindowOptions, WebViewOptions);
 
     Platform& m_platform;
     AppContext const& m_context;

@@ -6,9 +6,9 @@
 #include "shell/default_menu.h"
 #include "shell/desktop_identity.h"
 #include "shell/menu_model.h"
+#include "platform/main_thread.h"
+#include "shell/handler_guard.h"
 #include "startup/fatal.h"
-
-#include <exception>
 
 namespace orvelant {
 
@@ -53,8 +53,10 @@ Application::~Application() = default;
 
 std::expected<int, RunError> Application::run()
 {
-    if (!m_platform.loop().is_loop_thread())
-        fatal_exit("the event loop must be created on the main thread");
+    // The loop's own idea of its thread is the thread that made it, which proves nothing
+    // when that was not the main thread as well.
+    if (!on_process_main_thread() || !m_platform.loop().is_loop_thread())
+        fatal_exit(loop_off_main_thread_message);
 
     m_platform.set_application_sink(*this);
     m_platform.set_desktop_identity(desktop_identity(m_context));
@@ -82,6 +84,8 @@ std::expected<int, RunError> Application::run()
     // The backend reports launching as finished when the loop starts; ready follows.
     post([this] { on_ready(); });
     m_platform.loop().run();
+    // No native callback runs any more: windows destroyed on the last turns can go.
+    release_retired_windows();
 
     // Pages' objects go before the windows that own their tables.
     for (auto& release : m_exit_releases)
@@ -100,11 +104,7 @@ void Application::post(std::function<void()> task)
     m_platform.loop().post([this, task = std::move(task)] {
         if (m_fatal || m_exit_delivered)
             return;
-        try {
-            task();
-        } catch (std::exception const& error) {
-            fail(error.what());
-        }
+        guard_handler(*this, task);
     });
 }
 
@@ -114,20 +114,21 @@ void Application::dispatch(RunEvent& event)
         return;
     // Native callbacks reach here through C code that cannot carry an exception: stop
     // the loop instead and report the error once it has returned.
-    try {
-        m_callback(*this, event);
-    } catch (std::exception const& error) {
-        fail(error.what());
-    }
+    guard_handler(*this, [&] { m_callback(*this, event); });
 }
 
 void Application::on_ready()
 {
     RunEvent ready { RunEventKind::Ready };
     dispatch(ready);
-    auto created = m_windows->create_configured_windows();
-    if (created)
-        created = m_builder.setup_hook()(*this);
+    std::expected<void, std::string> created;
+    try {
+        created = m_windows->create_configured_windows();
+        if (created)
+            created = m_builder.setup_hook()(*this);
+    } catch (...) {
+        created = std::unexpected(handled_exception_text());
+    }
     if (!created)
         fail("Failed to setup app: " + created.error());
 }
@@ -136,7 +137,7 @@ void Application::on_launched()
 {
     // Launching finishes before the first loop event, so no window exists yet: each
     // window brings itself to the front as it is created.
-    m_platform.activate();
+    guard_handler(*this, [&] { m_platform.activate(); });
 }
 
 void Application::on_reopen(bool has_visible_windows)
@@ -144,6 +145,12 @@ void Application::on_reopen(bool has_visible_windows)
     RunEvent reopen { RunEventKind::Reopen };
     reopen.has_visible_windows = has_visible_windows;
     dispatch(reopen);
+}
+
+void Application::on_termination_requested()
+{
+    // Asked to end from outside (a termination signal): as Quit, nothing can veto it.
+    guard_handler(*this, [&] { quit(); });
 }
 
 void Application::request_exit(std::optional<int> code)
@@ -206,6 +213,11 @@ void Application::on_exit_release(std::function<void()> release)
 }
 
 void Application::on_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
+{
+    guard_handler(*this, [&] { activate_menu_item(kind, focused); });
+}
+
+void Application::activate_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
 {
     auto* window = focused ? m_windows->find(*focused) : nullptr;
     auto* native = window ? window->native_window() : nullptr;
@@ -317,8 +329,12 @@ void Application::on_window_destroyed(WindowId id)
     if (!removed)
         return;
     m_window_menus.erase(id);
-    // The window is still on the native callback's stack: release it on a later turn.
-    m_platform.loop().post([window = std::shared_ptr<ShellWindow>(std::move(removed))] { });
+    // The window and its native object are still on the native callback's stack. A
+    // loop that has stopped drops the release turn; run() then releases them itself.
+    bool release_posted = !m_retired_windows.empty();
+    m_retired_windows.push_back(std::move(removed));
+    if (!release_posted)
+        m_platform.loop().post([this] { release_retired_windows(); });
     if (m_windows->empty())
         request_exit();
 }
@@ -326,6 +342,14 @@ void Application::on_window_destroyed(WindowId id)
 EventChannel* Application::event_channel()
 {
     return m_bridge ? &m_bridge->events() : nullptr;
+}
+
+void Application::release_retired_windows()
+{
+    // Releasing one may destroy native children that report back into the list.
+    auto retired = std::move(m_retired_windows);
+    m_retired_windows.clear();
+    retired.clear();
 }
 
 std::optional<std::filesystem::path> Application::downloads_dir()

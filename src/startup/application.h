@@ -15,9 +15,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvelant {
+
+// The run loop was started off the process's main thread: a programming error.
+inline constexpr std::string_view loop_off_main_thread_message = "on Linux the event loop must be created on the main thread";
 
 // What the process was started with; collected at start-up, acted on by nothing.
 struct ShellEnvironment {
@@ -73,7 +77,7 @@ public:
 
     // A fatal error inside a handler: the loop stops at once and the error is reported
     // after it has returned, with status 101.
-    void fail(std::string message);
+    void fail(std::string message) override;
 
     // A table of objects pages created through the bridge; released at exit.
     void on_exit_release(std::function<void()> release);
@@ -84,6 +88,7 @@ public:
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
+    void on_termination_requested() override;
     // ShellWindowDelegate
     bool on_close_requested(ShellWindow&) override;
     void on_window_destroyed(WindowId) override;
@@ -108,6 +113,8 @@ private:
     void handle_exit_request(std::optional<int> code);
     void finish(int code);
     void dispatch(RunEvent&);
+    void release_retired_windows();
+    void activate_menu_item(PredefinedItemKind, std::optional<WindowId> focused);
 
     ShellBuilder m_builder;
     AppContext m_context;
@@ -119,6 +126,9 @@ private:
     std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
+    // Destroyed windows wait here until no native callback can still be running on them:
+    // a later turn of the loop, or the loop's end when it takes no more turns.
+    std::vector<std::unique_ptr<ShellWindow>> m_retired_windows;
     std::unique_ptr<Bridge> m_bridge;
     ResourceTable m_resources;
     std::vector<std::function<void()>> m_exit_releases;

@@ -24,9 +24,9 @@ int run_app(StartupInputs inputs)
 
     auto platform = inputs.make_platform();
     if (!platform)
-        fatal_exit("error while running application: no platform backend");
+        fatal_exit("error while running application: " + platform.error());
     auto status = [&] {
-        Application application(std::move(*builder), std::move(*context), *platform, std::move(inputs.callback));
+        Application application(std::move(*builder), std::move(*context), **platform, std::move(inputs.callback));
         application.set_environment({ std::move(inputs.arguments) });
         return application.run();
     }();

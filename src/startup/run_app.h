@@ -4,6 +4,7 @@
 #include "config/build_context.h"
 #include "startup/run_event.h"
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ namespace orvelant {
 
 class Platform;
 
-using PlatformFactory = std::function<std::unique_ptr<Platform>()>;
+// The backend, or why it cannot be had (no display, for instance).
+using PlatformFactory = std::function<std::expected<std::unique_ptr<Platform>, std::string>()>;
 
 // Everything start-up needs that tests may replace: the compiled-in text values, the
 // asset table, the backend and the application callback.

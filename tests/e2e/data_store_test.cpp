@@ -13,7 +13,7 @@ namespace {
 // and a web view on the given store, loading the cookie page once.
 std::optional<std::string> cookie_seen_by_a_run(WebsiteDataStore const& store, std::string const& page)
 {
-    auto run = make_gtk_platform();
+    auto run = make_gtk_platform().value_or(nullptr);
     if (!run)
         return std::nullopt;
     RecordingWindowSink window_sink;

@@ -25,8 +25,9 @@ class Environment final : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        m_platform = make_gtk_platform();
-        ASSERT_TRUE(m_platform) << "GTK could not open a display";
+        auto platform = make_gtk_platform();
+        ASSERT_TRUE(platform) << platform.error();
+        m_platform = std::move(*platform);
     }
 
     void TearDown() override

@@ -19,6 +19,7 @@ public:
     }
     void on_launched() override { m_log.push_back(-1); }
     void on_reopen(bool) override { }
+    void on_termination_requested() override { }
 
 private:
     std::vector<int>& m_log;
@@ -27,7 +28,7 @@ private:
 TEST(GtkEventLoop, ReportsLaunchFirstThenRunsPostedTasksInOrderAndDropsWhatFollowsQuit)
 {
     // A platform of its own: once quit, a loop takes no more tasks.
-    auto own = make_gtk_platform();
+    auto own = make_gtk_platform().value_or(nullptr);
     ASSERT_TRUE(own);
     EventLoop& loop = own->loop();
     ASSERT_TRUE(loop.is_loop_thread());
@@ -61,8 +62,9 @@ TEST(GtkEventLoop, ReportsLaunchFirstThenRunsPostedTasksInOrderAndDropsWhatFollo
     // was posted after that never runs.
     bool posted_inline_ran_early = false;
     bool after_quit_ran = false;
+    // The nested task runs after the outer task's frame is gone: its flag lives here.
+    bool nested_ran = false;
     loop.post([&] {
-        bool nested_ran = false;
         loop.post([&] {
             nested_ran = true;
             loop.quit();

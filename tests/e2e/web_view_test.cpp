@@ -1,6 +1,9 @@
 #include "e2e_harness.h"
 
+#include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_view.h"
+#include "shell/web_view_options.h"
+#include "shell/window_options.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -11,6 +14,28 @@ namespace orvelant::e2e {
 namespace {
 
 using nlohmann::json;
+
+TEST(WkgWebView, AUrlThatCannotBeParsedFailsCreationAndLeavesTheWindowEmpty)
+{
+    for (std::string url : { "not a url", "http://[::1/", "http://example.com:99999/" }) {
+        SCOPED_TRACE(url);
+        RecordingWindowSink window_sink;
+        FakeWebViewClient client;
+        WindowOptions window_options;
+        window_options.title = "Orvelant unparsable URL probe";
+        auto window = platform().create_window(60, window_options, window_sink);
+        ASSERT_TRUE(window) << window.error();
+        WebViewOptions options;
+        options.url = url;
+        auto view = platform().create_web_view(**window, options, client);
+        ASSERT_FALSE(view);
+        EXPECT_EQ(view.error(), "the URL " + url + " cannot be parsed");
+        GList* children = gtk_container_get_children(dynamic_cast<gtk::GtkNativeWindow&>(**window).content_slot());
+        EXPECT_EQ(children, nullptr);
+        g_list_free(children);
+        (*window)->destroy();
+    }
+}
 
 TEST(WkgWebView, InitializationScriptsRunBeforePageScriptsOnEveryLoad)
 {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <stdexcept>
+
 namespace orvelant::integration {
 namespace {
 
@@ -39,6 +42,48 @@ TEST(ShellLifecycle, CtrlQEndsTheRunWithStatusZeroWithoutACloseRequest)
 
     using enum RunEventKind;
     EXPECT_EQ(shell.events, (std::vector<RunEventKind> { Ready, Exit }));
+}
+
+// The signals with which a session or a terminal ends a program: an orderly Quit.
+class ShellTermination : public testing::TestWithParam<int> { };
+
+TEST_P(ShellTermination, EndsTheRunWithStatusZeroLikeQuit)
+{
+    TestServer server;
+    ShellRun shell(server.url("/plain.html"));
+    // Nothing vetoes it.
+    shell.react = [](RunEvent& event) {
+        if (event.kind == RunEventKind::ExitRequested)
+            event.prevent();
+    };
+    Steps steps;
+    steps.wait_for("the page", [&] { return server.received("/beacon/ready"); })
+        .then("raise the signal", [signal = GetParam()] { std::raise(signal); });
+    auto status = shell.run(steps);
+    ASSERT_TRUE(status) << describe(status);
+    EXPECT_EQ(*status, 0);
+    using enum RunEventKind;
+    EXPECT_EQ(shell.events, (std::vector<RunEventKind> { Ready, Exit }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShellTermination, testing::Values(SIGTERM, SIGINT, SIGHUP),
+    [](testing::TestParamInfo<int> const& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The native window reports its destruction from inside its own destroy call, on a turn
+// after which the stopped loop takes no more tasks.
+TEST(ShellLifecycle, ACallbackThatThrowsOnTheCloseRequestStopsTheRunAndTheWindowStillCloses)
+{
+    TestServer server;
+    ShellRun shell(server.url("/plain.html"));
+    shell.react = [](RunEvent& event) {
+        if (event.kind == RunEventKind::CloseRequested)
+            throw std::runtime_error("close broke");
+    };
+    auto status = run_and_press(shell, server, "ctrl+w");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+    EXPECT_EQ(status.error().message, "close broke");
+    EXPECT_TRUE(shell.app().windows().empty());
 }
 
 }

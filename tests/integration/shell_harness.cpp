@@ -148,7 +148,7 @@ ShellRun::ShellRun(std::string const& main_window_url)
 }
 
 ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
-    : m_platform(make_gtk_platform())
+    : m_platform(make_gtk_platform().value_or(nullptr))
 {
     if (!m_platform) {
         ADD_FAILURE() << "GTK could not open the display";
@@ -166,6 +166,8 @@ ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
             events.push_back(event.kind);
             if (event.kind == RunEventKind::Ready && on_ready)
                 on_ready(app);
+            if (react)
+                react(event);
         });
 }
 

@@ -132,6 +132,8 @@ public:
     std::vector<RunEventKind> events;
     // Called at the Ready event, before any window exists.
     std::function<void(Application&)> on_ready;
+    // What the application callback does besides recording, when set.
+    std::function<void(RunEvent&)> react;
 
 private:
     std::unique_ptr<Platform> m_platform;

@@ -201,7 +201,7 @@ public:
 TEST_F(UnderAWindowManager, FocusGoingToAnotherClientsWindowAndBackIsReported)
 {
     ASSERT_TRUE(x.is_open());
-    auto platform = make_gtk_platform();
+    auto platform = make_gtk_platform().value_or(nullptr);
     ASSERT_TRUE(platform);
     RecordingWindowSink sink;
     WindowOptions options;

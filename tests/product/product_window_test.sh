@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The built product under a real X server: its window, its size and place, and the two
-# ways it ends with status 0 (Ctrl+W closing the only window, Ctrl+Q quitting).
+# The built product under a real X server: its window, its size and place, the two ways
+# it ends with status 0 (Ctrl+W closing the only window, Ctrl+Q quitting), and what it
+# says when there is no display.
 #   product_window_test.sh <path to orvelant>
 set -uo pipefail
 exe=$1
@@ -64,6 +65,13 @@ press ctrl+q
 finish
 [ "$status" = 0 ] || fail "Ctrl+Q ended with $status, expected 0"
 
-checks=2
+# 3. No display to open: the display is named and the status is that of a fatal error.
+env -u WAYLAND_DISPLAY DISPLAY=:4999 "$exe" >"$home/stdout" 2>"$home/stderr"
+status=$?
+[ "$status" = 101 ] || fail "without a display the program ended with $status, expected 101"
+expected="error while running application: cannot open the display (DISPLAY=:4999)"
+[ "$(cat "$home/stderr")" = "$expected" ] || fail "without a display it said: $(cat "$home/stderr")"
+
+checks=3
 echo "$((checks - failures > 0 ? checks - failures : 0)) passed, $failures failed"
 [ $failures = 0 ]

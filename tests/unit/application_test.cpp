@@ -2,10 +2,13 @@
 #include "startup/application.h"
 #include "startup/run_app.h"
 
+#include "thrown_values.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace orvelant {
@@ -29,9 +32,9 @@ struct Harness {
     std::function<void(RunEvent&)> react;
     std::unique_ptr<Application> application;
 
-    explicit Harness(AppContext context = test_context())
+    explicit Harness(AppContext context = test_context(), ShellBuilder builder = ShellBuilder::with_invoke_key(std::string(20, 'k')))
     {
-        application = std::make_unique<Application>(ShellBuilder::with_invoke_key(std::string(20, 'k')), std::move(context), platform,
+        application = std::make_unique<Application>(std::move(builder), std::move(context), platform,
             [this](Application&, RunEvent& event) {
                 events.push_back(event.kind);
                 if (react)
@@ -318,6 +321,183 @@ TEST(Application, ReopenCreatesNoSecondWindow)
         harness.application->quit();
     });
     ASSERT_TRUE(harness.application->run());
+}
+
+// A window destroyed on the turn in which the run stops is still inside the native
+// callback that reported its destruction; the loop takes no more tasks by then.
+TEST(Application, AWindowDestroyedAsTheRunStopsOutlivesTheNativeCallback)
+{
+    struct Case {
+        char const* name;
+        std::function<void(Application&)> on_close_request;
+        bool fatal;
+    };
+    Case const cases[] = {
+        { "the callback throws", [](Application&) { throw std::runtime_error("close broke"); }, true },
+        { "the callback fails the run", [](Application& application) { application.fail("close failed"); }, true },
+        { "the callback quits", [](Application& application) { application.quit(); }, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness harness;
+        harness.react = [&](RunEvent& event) {
+            if (event.kind == RunEventKind::CloseRequested)
+                c.on_close_request(*harness.application);
+        };
+        harness.then([&] { harness.main_window()->press_close(); });
+        auto status = harness.application->run();
+        EXPECT_EQ(!status, c.fatal);
+        EXPECT_EQ(harness.platform.freed_in_callback(), 0);
+        // Released all the same once the loop has returned.
+        EXPECT_TRUE(harness.platform.windows().empty());
+    }
+}
+
+TEST(Application, AnythingThrownWhereTheLoopHandsOverStopsTheRunWithItsText)
+{
+    struct Entry {
+        char const* name;
+        // Makes the loop hand control to the core at this entry, which then calls raise.
+        std::function<void(Harness&, std::function<void()> const& raise)> arrange;
+    };
+    auto callback_on = [](RunEventKind kind, std::function<void(Harness&)> trigger) {
+        return [kind, trigger](Harness& harness, std::function<void()> const& raise) {
+            harness.react = [kind, raise](RunEvent& event) {
+                if (event.kind == kind)
+                    raise();
+            };
+            harness.then([&harness, trigger] { trigger(harness); });
+        };
+    };
+    Entry const entries[] = {
+        { "posted task", [](Harness& harness, std::function<void()> const& raise) {
+             harness.then([&harness, raise] { harness.application->post(raise); });
+         } },
+        { "window close request", callback_on(RunEventKind::CloseRequested, [](Harness& harness) { harness.main_window()->press_close(); }) },
+        { "menu item", callback_on(RunEventKind::Exit, [](Harness& harness) {
+             harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::Quit, std::nullopt);
+         }) },
+        { "reopen", callback_on(RunEventKind::Reopen, [](Harness& harness) { harness.platform.application_sink()->on_reopen(true); }) },
+        { "termination signal", callback_on(RunEventKind::Exit, [](Harness& harness) { harness.platform.deliver_termination_signal(); }) },
+    };
+    for (auto const& entry : entries) {
+        for (auto const& thrower : thrown_values()) {
+            SCOPED_TRACE(std::string(entry.name) + ", " + thrower.name);
+            Harness harness;
+            bool ran_after = false;
+            entry.arrange(harness, thrower.raise);
+            harness.then([&] { ran_after = true; });
+            auto status = harness.application->run();
+            ASSERT_FALSE(status);
+            EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+            EXPECT_EQ(status.error().message, thrower.text);
+            EXPECT_FALSE(ran_after);
+        }
+    }
+}
+
+TEST(Application, ASetupHookThatThrowsFailsSetup)
+{
+    struct Case {
+        std::function<void()> raise;
+        std::string message;
+    };
+    Case const cases[] = {
+        { [] { throw std::runtime_error("hook broke"); }, "Failed to setup app: hook broke" },
+        { [] { throw 7; }, "Failed to setup app: " + std::string(non_standard_exception_text) },
+    };
+    for (auto const& c : cases) {
+        auto builder = ShellBuilder::with_invoke_key(std::string(20, 'k'));
+        builder.set_setup_hook([raise = c.raise](Application&) -> std::expected<void, std::string> {
+            raise();
+            return {};
+        });
+        Harness harness(test_context(), std::move(builder));
+        auto status = harness.application->run();
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().kind, RunFailure::Fatal);
+        EXPECT_EQ(status.error().message, c.message);
+    }
+}
+
+TEST(Application, ATerminationSignalQuitsWithZeroAndCannotBeVetoed)
+{
+    Harness harness;
+    bool released = false;
+    harness.application->on_exit_release([&] { released = true; });
+    harness.react = [](RunEvent& event) {
+        if (event.kind == RunEventKind::ExitRequested)
+            event.prevent();
+    };
+    harness.then([&] { harness.platform.deliver_termination_signal(); });
+    harness.then([&] { ADD_FAILURE() << "the loop went on after the signal"; });
+    auto status = harness.application->run();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(harness.events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
+}
+
+TEST(Application, ScriptsAskedForOffTheMainThreadRunOnTheLoop)
+{
+    Harness harness;
+    std::thread worker;
+    harness.then([&] {
+        auto* shell_window = harness.application->windows().find_by_label("main");
+        // The page has committed: from now on scripts run at once.
+        harness.platform.web_view_by_label("main")->client().on_page_load(PageLoadEvent::Started, "https://app.orvelant.com/");
+        worker = std::thread([shell_window] { shell_window->evaluate_script("fromWorker()"); });
+        worker.join();
+    });
+    harness.then([&] {
+        auto* web_view = harness.platform.web_view_by_label("main");
+        EXPECT_EQ(web_view->evaluated(), std::vector<std::string> { "fromWorker()" });
+        EXPECT_EQ(web_view->off_thread_calls(), 0);
+        harness.application->quit();
+    });
+    ASSERT_TRUE(harness.application->run());
+}
+
+TEST(Application, AWindowAskedForFromAnotherThreadIsMadeOnTheLoopAndAwaited)
+{
+    Harness harness;
+    std::thread worker;
+    std::expected<ShellWindow*, std::string> created = std::unexpected(std::string("never asked"));
+    auto options = [](std::string const& label) {
+        WindowOptions window;
+        window.label = label;
+        WebViewOptions web_view;
+        web_view.label = label;
+        web_view.url = "about:blank";
+        return std::pair { window, web_view };
+    };
+    harness.then([&] {
+        auto posted = harness.platform.loop().posted_count();
+        worker = std::thread([&] {
+            auto [window, web_view] = options("second");
+            created = harness.application->windows().create_window_with_web_view(window, web_view);
+        });
+        // The worker's request is queued before the loop looks for work again.
+        harness.platform.loop().wait_until_posted(posted + 1);
+    });
+    harness.then([&] {
+        worker.join();
+        ASSERT_TRUE(created) << created.error();
+        EXPECT_EQ((*created)->label(), "second");
+        EXPECT_EQ(harness.application->windows().find_by_label("second"), *created);
+        EXPECT_NE(harness.platform.window_by_label("second"), nullptr);
+        EXPECT_EQ(harness.platform.off_thread_calls(), 0);
+        harness.application->quit();
+    });
+    ASSERT_TRUE(harness.application->run());
+
+    // A loop that has stopped cannot take it: the caller is told, not left waiting.
+    std::thread([&] {
+        auto [window, web_view] = options("third");
+        created = harness.application->windows().create_window_with_web_view(window, web_view);
+    }).join();
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.error(), "runtime error: failed to create webview: not on the main thread");
 }
 
 }

@@ -5,12 +5,15 @@
 #include "startup/run_app.h"
 #include "startup/shell_builder.h"
 #include "startup/z85.h"
+#include "platform/display_name.h"
+#include "shell/handler_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <set>
+#include <thread>
 
 namespace orvelant {
 
@@ -180,6 +183,61 @@ TEST(StartupExit, ArgumentsAreRecordedAndChangeNothing)
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)
 {
     EXPECT_EXIT(std::exit(run_app(headless_inputs(product_context_source()))), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(StartupExit, AThrownValueThatIsNoExceptionEndsWith101AndTheFixedText)
+{
+    auto inputs = headless_inputs(product_context_source());
+    inputs.callback = [](Application& application, RunEvent& event) {
+        if (event.kind == RunEventKind::Ready)
+            application.post([] { throw 42; });
+    };
+    EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(101),
+        "^" + std::string(non_standard_exception_text) + "\n$");
+}
+
+TEST(StartupExit, NoBackendNamesWhatWasMissing)
+{
+    auto inputs = headless_inputs(product_context_source());
+    inputs.make_platform = [] { return std::unexpected(std::string("cannot open the display (DISPLAY=:4999)")); };
+    EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(101),
+        "^error while running application: cannot open the display \\(DISPLAY=:4999\\)\n$");
+}
+
+TEST(StartupExit, ARunLoopStartedOffTheMainThreadIsFatal)
+{
+    auto run_elsewhere = [] {
+        std::thread([] {
+            // Everything made on this thread, so the loop's own thread check holds.
+            headless::HeadlessPlatform platform;
+            auto context = build_context(product_context_source(), AssetTable {});
+            Application application(ShellBuilder::with_invoke_key(std::string(20, 'k')), std::move(*context), platform,
+                [](Application& running, RunEvent& event) {
+                    if (event.kind == RunEventKind::Ready)
+                        running.post([&running] { running.quit(); });
+                });
+            auto status = application.run();
+            std::exit(status ? *status : 3);
+        }).join();
+    };
+    EXPECT_EXIT(run_elsewhere(), testing::ExitedWithCode(101), "^" + std::string(loop_off_main_thread_message) + "\n$");
+}
+
+TEST(DisplayName, TheMessageNamesEveryDisplayThatWasTried)
+{
+    struct Case {
+        std::optional<std::string> wayland;
+        std::optional<std::string> x11;
+        std::string message;
+    };
+    Case const cases[] = {
+        { std::nullopt, ":4999", "cannot open the display (DISPLAY=:4999)" },
+        { "wayland-1", std::nullopt, "cannot open the display (WAYLAND_DISPLAY=wayland-1)" },
+        { "wayland-0", ":0", "cannot open the display (WAYLAND_DISPLAY=wayland-0, DISPLAY=:0)" },
+        { std::nullopt, std::nullopt, "cannot open the display: neither WAYLAND_DISPLAY nor DISPLAY is set" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(unopened_display_message(c.wayland, c.x11), c.message);
 }
 
 }

@@ -27,6 +27,14 @@ void GtkEventLoop::run()
             g_idle_add_full(G_PRIORITY_HIGH, &GtkEventLoop::first_run, this, nullptr);
     }
     g_main_loop_run(m_loop);
+    // What quit() left queued will never run. Released here, on the loop thread and
+    // outside every handler, so that a thread awaiting one of them learns it now.
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_quit)
+            dropped.swap(m_tasks);
+    }
 }
 
 void GtkEventLoop::on_first_run(std::function<void()> hook)

@@ -11,8 +11,13 @@
 #include "platform/gtk/wkg_web_view.h"
 #include "platform/xdg_base_dir.h"
 
+#include "platform/display_name.h"
+
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,8 +39,16 @@ GtkWindow* active_window()
     return active;
 }
 
+gboolean on_termination_signal(gpointer sink)
+{
+    static_cast<ApplicationEventSink*>(sink)->on_termination_requested();
+    return G_SOURCE_CONTINUE;
+}
+
 class GtkPlatform final : public Platform {
 public:
+    ~GtkPlatform() override { remove_signal_sources(); }
+
     std::string_view os_name() const override { return "linux"; }
     EventLoop& loop() override { return m_loop; }
 
@@ -44,6 +57,12 @@ public:
         // Nothing on Linux asks an application to reopen; launching is over once the
         // loop runs.
         m_loop.on_first_run([&sink] { sink.on_launched(); });
+        // The signals' default action would end the process at once, without the exit
+        // event, released resources or flushed website data. GLib takes them to the
+        // loop, where ending is an ordinary turn.
+        remove_signal_sources();
+        for (std::size_t index = 0; index < termination_signals.size(); ++index)
+            m_signal_sources[index] = g_unix_signal_add(termination_signals[index], &on_termination_signal, &sink);
     }
 
     void set_desktop_identity(DesktopIdentity const& identity) override { apply_desktop_identity(identity); }
@@ -129,6 +148,19 @@ public:
     }
 
 private:
+    static constexpr std::array termination_signals { SIGTERM, SIGINT, SIGHUP };
+
+    // The last source of a signal gone, GLib gives the signal its default action back.
+    void remove_signal_sources()
+    {
+        for (auto& source : m_signal_sources) {
+            if (source)
+                g_source_remove(source);
+            source = 0;
+        }
+    }
+
+    std::array<guint, termination_signals.size()> m_signal_sources {};
     GtkEventLoop m_loop;
     GtkAppMenu m_app_menu;
     std::unique_ptr<GtkPopupMenu> m_popup;
@@ -137,10 +169,15 @@ private:
 
 }
 
-std::unique_ptr<Platform> make_gtk_platform()
+std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform()
 {
-    if (!gtk_init_check(nullptr, nullptr))
-        return nullptr;
+    if (!gtk_init_check(nullptr, nullptr)) {
+        auto variable = [](char const* name) -> std::optional<std::string> {
+            char const* value = std::getenv(name);
+            return value && *value ? std::optional<std::string>(value) : std::nullopt;
+        };
+        return std::unexpected(unopened_display_message(variable("WAYLAND_DISPLAY"), variable("DISPLAY")));
+    }
     return std::make_unique<GtkPlatform>();
 }
 

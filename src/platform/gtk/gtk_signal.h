@@ -10,7 +10,9 @@
 // Signal connection with the handler's C++ signature checked at compile time against the
 // instance it is connected to, and its arity and return kind checked against the
 // signal's registration when connecting. Handlers are member functions of the object
-// that owns the connection, or free functions that need no state.
+// that owns the connection, or free functions that need no state. No exception may
+// unwind through GTK's C frames: the core guards what it is handed, and a trampoline
+// ends the process outright rather than let anything through.
 namespace orvelant::gtk {
 
 namespace detail {
@@ -26,7 +28,7 @@ struct SignalHandler<R (Owner::*)(Instance*, Args...)> {
     static constexpr unsigned arity = sizeof...(Args);
 
     template <auto Method>
-    static R trampoline(Instance* instance, Args... args, gpointer data)
+    static R trampoline(Instance* instance, Args... args, gpointer data) noexcept
     {
         return (static_cast<Owner*>(data)->*Method)(instance, args...);
     }
@@ -40,7 +42,7 @@ struct SignalHandler<R (*)(Instance*, Args...)> {
     static constexpr unsigned arity = sizeof...(Args);
 
     template <auto Function>
-    static R trampoline(Instance* instance, Args... args, gpointer)
+    static R trampoline(Instance* instance, Args... args, gpointer) noexcept
     {
         return Function(instance, args...);
     }

@@ -43,6 +43,10 @@ char const* to_engine(EditingCommand command)
 std::expected<std::unique_ptr<WkgWebView>, std::string> WkgWebView::create(
     GtkContainer* slot, WkgWebContext& context, WebViewOptions const& options, WebViewClient& client)
 {
+    // The engine would take a URL it cannot parse without a word and show nothing; the
+    // window's creation fails instead, before anything is attached to it.
+    if (options.url != "about:blank" && !g_uri_is_valid(options.url.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr))
+        return std::unexpected("the URL " + options.url + " cannot be parsed");
     for (auto const& scheme : options.custom_schemes)
         context.add_scheme(scheme);
     if (options.automation)

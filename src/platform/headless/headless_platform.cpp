@@ -21,8 +21,12 @@ void HeadlessLoop::run()
         std::function<void()> next;
         {
             std::unique_lock lock(m_mutex);
-            if (m_quit)
+            if (m_quit) {
+                auto dropped = std::move(m_tasks);
+                m_tasks.clear();
+                lock.unlock();
                 return;
+            }
             if (!m_tasks.empty()) {
                 next = std::move(m_tasks.front());
                 m_tasks.pop_front();
@@ -40,17 +44,32 @@ void HeadlessLoop::run()
 
 void HeadlessLoop::post(std::function<void()> task)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_quit)
-        return;
-    m_tasks.push_back(std::move(task));
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_quit)
+            return;
+        m_tasks.push_back(std::move(task));
+        ++m_posted_count;
+    }
+    m_posted.notify_all();
 }
 
 void HeadlessLoop::quit()
 {
     std::lock_guard lock(m_mutex);
     m_quit = true;
-    m_tasks.clear();
+}
+
+std::size_t HeadlessLoop::posted_count()
+{
+    std::lock_guard lock(m_mutex);
+    return m_posted_count;
+}
+
+void HeadlessLoop::wait_until_posted(std::size_t count)
+{
+    std::unique_lock lock(m_mutex);
+    m_posted.wait(lock, [&] { return m_posted_count >= count || m_quit; });
 }
 
 bool HeadlessLoop::is_loop_thread() const
@@ -90,7 +109,14 @@ void HeadlessWindow::destroy()
         return;
     m_destroyed = true;
     m_visible = false;
+    HeadlessPlatform::NativeCallback running(m_platform, this);
     m_sink.on_destroyed();
+}
+
+void HeadlessWindow::press_close()
+{
+    HeadlessPlatform::NativeCallback running(m_platform, this);
+    m_sink.on_close_requested();
 }
 
 HeadlessWebView::HeadlessWebView(HeadlessPlatform& platform, WebViewOptions const& options, WebViewClient& client)
@@ -112,6 +138,13 @@ std::shared_ptr<SchemeExchange> HeadlessWebView::send_scheme_request(std::string
     auto exchange = std::make_shared<SchemeExchange>();
     m_client.on_scheme_request(scheme, std::move(request), make_headless_responder(exchange, m_pending_exchanges));
     return exchange;
+}
+
+void HeadlessWebView::evaluate_script(std::string const& script)
+{
+    if (!m_platform.loop().is_loop_thread())
+        ++m_off_thread_calls;
+    m_evaluated.push_back(script);
 }
 
 void HeadlessWebView::load_url(std::string const& url)
@@ -162,6 +195,8 @@ HeadlessMenuRendering const* HeadlessPlatform::window_menu(WindowId id) const
 
 std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::create_window(WindowId id, WindowOptions const& options, WindowEventSink& sink)
 {
+    if (!m_loop.is_loop_thread())
+        ++m_off_thread_calls;
     if (m_fail_windows)
         return std::unexpected(std::string("the window system refused the window"));
     if (m_windows.empty())
@@ -174,6 +209,8 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::crea
 
 std::expected<std::unique_ptr<NativeWebView>, std::string> HeadlessPlatform::create_web_view(NativeWindow&, WebViewOptions const& options, WebViewClient& client)
 {
+    if (!m_loop.is_loop_thread())
+        ++m_off_thread_calls;
     if (m_fail_web_views)
         return std::unexpected(*m_fail_web_views);
     auto web_view = std::make_unique<HeadlessWebView>(*this, options, client);
@@ -198,6 +235,23 @@ void HeadlessPlatform::forget(HeadlessWindow* window)
     std::erase(m_windows, window);
     // A window's own menu goes with it.
     m_window_menus.erase(window->id());
+
+    // A backend would go on using the object once the callback returns.
+    if (std::ranges::find(m_running_callbacks, window) != m_running_callbacks.end())
+        ++m_freed_in_callback;
+}
+
+HeadlessPlatform::NativeCallback::NativeCallback(HeadlessPlatform& platform, void const* object)
+    : m_platform(platform)
+    , m_object(object)
+{
+    m_platform.m_running_callbacks.push_back(object);
+}
+
+HeadlessPlatform::NativeCallback::~NativeCallback()
+{
+    auto& running = m_platform.m_running_callbacks;
+    running.erase(std::ranges::find(running, m_object));
 }
 
 void HeadlessPlatform::forget(HeadlessWebView* web_view)

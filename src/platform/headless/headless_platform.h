@@ -7,6 +7,8 @@
 #include "shell/web_view_options.h"
 #include "shell/window_options.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,6 +31,11 @@ public:
     bool is_loop_thread() const override;
 
     void add_user_action(std::function<void()> action);
+    // Any thread: how many tasks have been posted so far, and a wait until that number
+    // reaches `count` (or the loop has quit), so that a test can let another thread post
+    // before the loop looks for work again.
+    std::size_t posted_count();
+    void wait_until_posted(std::size_t count);
     // Runs once when run() starts, before any posted task: where the window system
     // would report that launching has finished.
     void on_first_run(std::function<void()> hook) { m_first_run = std::move(hook); }
@@ -37,8 +44,10 @@ public:
 private:
     std::thread::id m_thread;
     std::mutex m_mutex;
+    std::condition_variable m_posted;
     std::deque<std::function<void()>> m_tasks;
     std::deque<std::function<void()>> m_user_actions;
+    std::size_t m_posted_count { 0 };
     std::function<void()> m_first_run;
     bool m_quit { false };
     bool m_stalled { false };
@@ -67,7 +76,12 @@ public:
     bool is_fullscreen() const override { return m_fullscreen; }
     void set_fullscreen(bool fullscreen) override { m_fullscreen = fullscreen; }
     void set_parent(NativeWindow* parent) override { m_parent = parent; }
+    // Reports destruction from inside, as a window system does: the core must keep this
+    // object alive until the report has returned (see freed_in_callback()).
     void destroy() override;
+
+    // Plays the close button: a close request from the window system.
+    void press_close();
 
     WindowOptions const& options() const { return m_options; }
     NativeWindow* parent() const { return m_parent; }
@@ -100,7 +114,7 @@ public:
     ~HeadlessWebView() override;
 
     void load_url(std::string const& url) override;
-    void evaluate_script(std::string const& script) override { m_evaluated.push_back(script); }
+    void evaluate_script(std::string const& script) override;
     void reload() override { ++m_reloads; }
     std::string url() const override { return m_url; }
     void editing_command(EditingCommand command) override { m_editing.push_back(command); }
@@ -119,6 +133,8 @@ public:
     std::vector<EditingCommand> const& editing() const { return m_editing; }
     int reloads() const { return m_reloads; }
     bool focused() const { return m_focused; }
+    // Scripts handed over off the loop thread, where no engine would take them.
+    int off_thread_calls() const { return m_off_thread_calls; }
 
 private:
     HeadlessPlatform& m_platform;
@@ -130,6 +146,7 @@ private:
     std::vector<EditingCommand> m_editing;
     int m_reloads { 0 };
     bool m_focused { false };
+    std::atomic<int> m_off_thread_calls { 0 };
     std::shared_ptr<PendingExchanges> m_pending_exchanges { std::make_shared<PendingExchanges>() };
 };
 
@@ -169,6 +186,8 @@ public:
     void fail_window_creation(bool fail) { m_fail_windows = fail; }
     void fail_web_view_creation(std::optional<std::string> cause) { m_fail_web_views = std::move(cause); }
     void fail_menu_install(std::optional<std::string> error) { m_fail_menu = std::move(error); }
+    // Plays a termination signal (SIGTERM and its kind) arriving at the loop.
+    void deliver_termination_signal() { m_application->on_termination_requested(); }
 
     // Windows and web views the core created, in creation order; live or destroyed
     // (destroyed ones stay recorded until the core releases them).
@@ -193,6 +212,24 @@ public:
     std::optional<DesktopIdentity> const& desktop_identity() const { return m_desktop_identity; }
     // The identity the backend held when the first window was created.
     std::optional<DesktopIdentity> const& identity_at_first_window() const { return m_identity_at_first_window; }
+    // Windows or web views made off the loop thread, where no window system allows it.
+    int off_thread_calls() const { return m_off_thread_calls; }
+    // Native objects the core freed while a callback of theirs was still running: each
+    // is a use after free in a real backend.
+    int freed_in_callback() const { return m_freed_in_callback; }
+
+    // Marks a native callback on `object` as running for the scope's lifetime.
+    class NativeCallback {
+    public:
+        NativeCallback(HeadlessPlatform&, void const* object);
+        ~NativeCallback();
+        NativeCallback(NativeCallback const&) = delete;
+        NativeCallback& operator=(NativeCallback const&) = delete;
+
+    private:
+        HeadlessPlatform& m_platform;
+        void const* m_object;
+    };
 
     void forget(HeadlessWindow*);
     void forget(HeadlessWebView*);
@@ -218,6 +255,9 @@ private:
     std::optional<std::string> m_fail_web_views;
     std::optional<std::string> m_fail_menu;
     int m_activations { 0 };
+    std::atomic<int> m_off_thread_calls { 0 };
+    std::vector<void const*> m_running_callbacks;
+    int m_freed_in_callback { 0 };
 };
 
 }

@@ -192,8 +192,13 @@ TEST(Bridge, LocalPageReachesGrantedCommandsOverTheSchemeRoute)
     // Bytes travel raw both ways: 1 MiB out, the same buffer back.
     EXPECT_EQ(page.call(5, "'plugin:app|name', new Uint8Array(1 << 20).map((_, i) => i % 251).buffer"),
         outcome(true, { { "kind", "buffer" }, { "length", 1 << 20 }, { "sum", 22401 } }, 5));
+    // A plain array of byte values is those bytes; any other array stays JSON rather than
+    // becoming its text.
+    EXPECT_EQ(page.call(6, "'plugin:app|name', [1, 2, 250]"), outcome(true, { { "kind", "buffer" }, { "length", 3 }, { "sum", 253 } }, 6));
+    EXPECT_EQ(page.call(7, "'plugin:app|name', [1.5, 2]"), outcome(true, { { "kind", "array" }, { "length", 2 }, { "sum", 3.5 } }, 7));
+    EXPECT_EQ(page.call(8, "'plugin:app|name', new Uint8Array([7, 8]).buffer"), outcome(true, { { "kind", "buffer" }, { "length", 2 }, { "sum", 15 } }, 8));
 
-    ASSERT_EQ(page.client.ipc_requests.size(), 5u);
+    ASSERT_EQ(page.client.ipc_requests.size(), 8u);
     auto const& first = page.client.ipc_requests.front();
     EXPECT_EQ(first.url, "ipc://localhost/plugin%3Aapp%7Cversion");
     ASSERT_NE(first.header("Origin"), nullptr);

@@ -1,7 +1,13 @@
 function processIpcMessage(message) {
   // Bytes travel as the request body itself, without JSON's overhead.
-  if (message instanceof ArrayBuffer || ArrayBuffer.isView(message) || Array.isArray(message)) {
+  if (message instanceof ArrayBuffer || ArrayBuffer.isView(message)) {
     return { contentType: 'application/octet-stream', data: message };
+  }
+  // An array of byte values is bytes too, but a request body made of a plain array would
+  // be its text ("1,2,3"): it travels as the bytes it names. Any other array is data that
+  // bytes would lose, so it travels as JSON.
+  if (Array.isArray(message) && message.every((item) => Number.isInteger(item) && item >= 0 && item <= 255)) {
+    return { contentType: 'application/octet-stream', data: Uint8Array.from(message) };
   }
   const replacer = (_key, value) => {
     if (value instanceof Map) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/window_access.h"
 #include "platform/native_window.h"
 
 #include <functional>
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace orvelant {
-
-// A web view as the bridge names it: by its window, which holds exactly one. A name, not
-// a pointer, so that an answer arriving after the window has gone finds nothing.
-using WebViewId = WindowId;
 
 class ResourceTable;
 
@@ -48,6 +45,10 @@ public:
     // Main thread. The resource table of `owner` as seen from web view `id`; nothing when
     // that web view (or, for the application's, the application) is gone.
     virtual ResourceTable* resources(ResourceOwner, WebViewId) { return nullptr; }
+
+    // Main thread. The windows, web views and displays commands act on; nothing for a
+    // host without windows.
+    virtual WindowAccess* window_access() { return nullptr; }
 };
 
 // The host as answers reach it: a reply may come from a worker after the bridge and its

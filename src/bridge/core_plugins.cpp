@@ -8,6 +8,8 @@ namespace orvelant {
 std::vector<Plugin> core_plugins(PluginEnvironment const& environment)
 {
     std::vector<Plugin> plugins;
+    plugins.push_back(make_window_plugin(environment));
+    plugins.push_back(make_web_view_plugin(environment));
     plugins.push_back(make_resources_plugin(environment));
     plugins.push_back(make_channel_plugin(environment.bridge.channel_data()));
     return plugins;

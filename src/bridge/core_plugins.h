@@ -18,6 +18,10 @@ struct PluginEnvironment {
 // The built-in plugins in the order they are registered; the channel plugin comes last.
 std::vector<Plugin> core_plugins(PluginEnvironment const&);
 
+// The windows and web views, through BridgeHost::window_access(); their commands run on
+// the bridge's task runtime.
+Plugin make_window_plugin(PluginEnvironment const&);
+Plugin make_web_view_plugin(PluginEnvironment const&);
 Plugin make_resources_plugin(PluginEnvironment const&);
 
 }

@@ -34,6 +34,8 @@ public:
 
     ShellWindow* find(WindowId) const;
     ShellWindow* find_by_label(std::string_view label) const;
+    // The window holding the web view with that label.
+    ShellWindow* find_by_web_view_label(std::string_view label) const;
     std::vector<WindowId> window_ids() const;
     bool empty() const;
 
@@ -53,6 +55,9 @@ public:
     std::filesystem::path app_data_dir() const;
 
 private:
+    using LabelIndex = std::map<std::string, WindowId, std::less<>>;
+    ShellWindow* find_labelled(LabelIndex const&, std::string_view label) const;
+
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;
@@ -60,8 +65,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<WindowId, std::unique_ptr<ShellWindow>> m_windows;
-    std::map<std::string, WindowId, std::less<>> m_window_labels;
-    std::map<std::string, WindowId, std::less<>> m_web_view_labels;
+    LabelIndex m_window_labels;
+    LabelIndex m_web_view_labels;
     std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
     WindowId m_next_id { 1 };
 };

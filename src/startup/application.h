@@ -4,6 +4,7 @@
 #include "config/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "shell/registry_window_access.h"
 #include "shell/window_manager.h"
 #include "startup/run_event.h"
 #include "startup/shell_builder.h"
@@ -88,6 +89,7 @@ public:
     std::optional<WebViewLabels> labels(WebViewId) const override;
     bool evaluate_script(WebViewId, std::string script) override;
     ResourceTable* resources(ResourceOwner, WebViewId) override;
+    WindowAccess* window_access() override { return m_window_access.get(); }
 
 private:
     void on_ready();
@@ -102,6 +104,7 @@ private:
     Menu m_menu;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
+    std::unique_ptr<RegistryWindowAccess> m_window_access;
     std::unique_ptr<Bridge> m_bridge;
     ResourceTable m_resources;
     std::vector<std::function<void()>> m_exit_releases;

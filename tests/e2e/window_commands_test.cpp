@@ -3,6 +3,7 @@
 #include "bridge/bridge.h"
 #include "bridge/channel_plugin.h"
 #include "bridge/core_plugins.h"
+#include "bridge/page_scripts.h"
 #include "config/build_context.h"
 #include "config/command_authority.h"
 #include "config/security_policy.h"
@@ -10,7 +11,6 @@
 #include "shell/web_view_options.h"
 #include "shell/window_options.h"
 
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -27,7 +27,7 @@ std::string const title = "Orvelant window commands probe";
 // The one window and its web view, as the application would show them to commands.
 class OneWindowHost final : public BridgeHost, public WindowAccess {
 public:
-    NativeWindow* window { nullptr };
+    NativeWindow* shown_window { nullptr };
     NativeWebView* view { nullptr };
 
     void post(std::function<void()> task) override { platform().loop().post(std::move(task)); }
@@ -49,23 +49,23 @@ public:
 
     std::vector<WindowListing> windows() const override
     {
-        if (!window)
+        if (!shown_window)
             return {};
         return { { window_id, "main", view ? std::optional<std::string>("main") : std::nullopt } };
     }
     std::optional<WindowId> window_labelled(std::string_view label) const override
     {
-        return window && label == "main" ? std::optional(window_id) : std::nullopt;
+        return shown_window && label == "main" ? std::optional(window_id) : std::nullopt;
     }
     std::optional<WebViewId> web_view_labelled(std::string_view label) const override
     {
         return view && label == "main" ? std::optional(window_id) : std::nullopt;
     }
-    NativeWindow* window(WindowId id) const override { return id == window_id ? window : nullptr; }
+    NativeWindow* window(WindowId id) const override { return id == window_id ? shown_window : nullptr; }
     NativeWebView* web_view(WebViewId id) const override { return id == window_id ? view : nullptr; }
     std::optional<std::string> window_label(WindowId id) const override
     {
-        return this->window(id) ? std::optional<std::string>("main") : std::nullopt;
+        return window(id) ? std::optional<std::string>("main") : std::nullopt;
     }
     std::optional<std::string> web_view_label(WebViewId id) const override
     {
@@ -141,14 +141,14 @@ struct WindowPage {
         auto web_view = platform().create_web_view(*window, options, client);
         EXPECT_TRUE(web_view) << web_view.error();
         view = std::move(*web_view);
-        host.window = window.get();
+        host.shown_window = window.get();
         host.view = view.get();
     }
 
     ~WindowPage()
     {
         host.view = nullptr;
-        host.window = nullptr;
+        host.shown_window = nullptr;
         view.reset();
         if (window)
             window->destroy();
@@ -178,11 +178,6 @@ struct WindowPage {
         return { false, "no answer" };
     }
 
-    unsigned long x_window() const
-    {
-        auto& gtk_window = dynamic_cast<gtk::GtkNativeWindow&>(*window);
-        return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(gtk_window.native())));
-    }
 };
 
 int xwininfo_field(std::string const& output, std::string const& field)
@@ -209,7 +204,9 @@ TEST(WindowCommands, GettersFromALocalPageAgreeWithTheXServer)
     ASSERT_TRUE(page.load("shell://localhost/bridge.html"));
     page.window->set_outer_position({ 123, 77 });
     std::string info;
-    auto where = "xwininfo -id " + std::to_string(page.x_window());
+    std::string id = run_command("xdotool search --name '" + title + "'");
+    ASSERT_FALSE(id.empty());
+    auto where = "xwininfo -id " + id.substr(0, id.find('\n'));
     ASSERT_TRUE(run_until([&] {
         info = run_command(where);
         return xwininfo_field(info, "Absolute upper-left X") == 123 && xwininfo_field(info, "Absolute upper-left Y") == 77;

@@ -169,7 +169,11 @@ struct WindowPage {
         static int next_id = 0;
         int id = ++next_id;
         auto from = client.messages.size();
-        view->evaluate_script("call(" + std::to_string(id) + ", '" + cmd + "', " + arguments + ")");
+        // The value as it came, arrays included (the fixture's own call() summarises them).
+        auto tag = std::to_string(id);
+        view->evaluate_script("__SHELL_INTERNALS__.invoke('" + cmd + "', " + arguments + ").then("
+            "(value) => report({ type: 'result', id: " + tag + ", ok: true, value }),"
+            "(value) => report({ type: 'result', id: " + tag + ", ok: false, value }))");
         for (auto result = client.wait_for_message("result", from); result; result = client.wait_for_message("result", from)) {
             if (result->body["id"] == id)
                 return { result->body["ok"].get<bool>(), result->body["value"] };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/window_access.h"
 #include "platform/native_window.h"
 
 #include <functional>
@@ -51,6 +52,10 @@ public:
     virtual ResourceTable* resources(ResourceOwner, WebViewId) { return nullptr; }
     // Main thread. The application's menus, where the host has them.
     virtual MenuHost* menus() { return nullptr; }
+
+    // Main thread. The windows, web views and displays commands act on; nothing for a
+    // host without windows.
+    virtual WindowAccess* window_access() { return nullptr; }
 };
 
 // The host as answers reach it: a reply may come from a worker after the bridge and its

@@ -18,6 +18,11 @@ public:
     // Any thread.
     void spawn(std::function<void()> task);
 
+    // Any thread but a worker's. Blocks until no spawned task is queued or running;
+    // returns whether there was one to wait for. A loop without a window system uses it
+    // to tell "idle" from "waiting for a worker".
+    bool wait_idle();
+
 private:
     struct Pool;
     std::unique_ptr<Pool> m_pool;

@@ -32,6 +32,13 @@ struct PhysicalSize {
     bool operator==(PhysicalSize const&) const = default;
 };
 
+// A point in physical pixels that may fall between pixels, as a pointer's does.
+struct PhysicalPoint {
+    double x { 0 };
+    double y { 0 };
+    bool operator==(PhysicalPoint const&) const = default;
+};
+
 struct PhysicalRect {
     PhysicalPosition position;
     PhysicalSize size;

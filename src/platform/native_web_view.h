@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <string>
 
 namespace orvelant {
@@ -25,6 +27,10 @@ public:
     virtual std::string url() const = 0;
     virtual void editing_command(EditingCommand) = 0;
     virtual void focus() = 0;
+
+    // Where the web view sits inside its window's client area, and its size.
+    virtual PhysicalPosition position() const = 0;
+    virtual PhysicalSize size() const = 0;
 };
 
 }

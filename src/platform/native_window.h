@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/window_events.h"
 
 #include <cstdint>
 #include <string>
@@ -20,11 +21,28 @@ public:
     virtual std::string title() const = 0;
 
     virtual double scale_factor() const = 0;
+    // The content area (below any menu bar) and the whole frame the window system drew,
+    // in screen coordinates. Before the window is shown, what it will get.
     virtual PhysicalSize inner_size() const = 0;
+    virtual PhysicalPosition inner_position() const = 0;
+    virtual PhysicalSize outer_size() const = 0;
     virtual PhysicalPosition outer_position() const = 0;
     virtual void set_outer_position(PhysicalPosition) = 0;
+    // The appearance the window follows.
+    virtual SystemTheme theme() const = 0;
 
     virtual bool is_visible() const = 0;
+    virtual bool is_minimized() const = 0;
+    // Whether the window has keyboard focus (is the key window).
+    virtual bool is_focused() const = 0;
+    virtual bool is_decorated() const = 0;
+    virtual bool is_resizable() const = 0;
+    virtual bool is_maximizable() const = 0;
+    virtual bool is_minimizable() const = 0;
+    virtual bool is_closable() const = 0;
+    // Whether the window takes input at all.
+    virtual bool is_enabled() const = 0;
+    virtual bool is_always_on_top() const = 0;
     virtual void show() = 0;
     // Brings the window to the front and gives it keyboard focus.
     virtual void focus() = 0;

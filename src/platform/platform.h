@@ -82,6 +82,8 @@ public:
 
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<std::size_t> primary_monitor() const = 0;
+    // The mouse pointer on the screen; nothing when the display has no pointer.
+    virtual std::optional<PhysicalPoint> cursor_position() const = 0;
 
     // The user's folders: per-user application data, caches and downloads (nothing when
     // unknown).

@@ -1,6 +1,7 @@
 #include "shell/placement.h"
 
 #include "shell/fatal_assertion.h"
+#include "shell/monitor_lookup.h"
 #include "shell/units.h"
 #include "shell/window_options.h"
 
@@ -17,13 +18,6 @@ double checked_scale_factor(MonitorInfo const& monitor)
     if (!validate_scale_factor(monitor.scale_factor))
         fatal_assertion("validate_scale_factor(scale_factor)");
     return monitor.scale_factor;
-}
-
-bool rect_contains(PhysicalRect const& rect, PhysicalPosition point)
-{
-    std::int64_t const left = rect.position.x;
-    std::int64_t const top = rect.position.y;
-    return point.x >= left && point.x < left + rect.size.width && point.y >= top && point.y < top + rect.size.height;
 }
 
 std::optional<std::size_t> placement_monitor(
@@ -68,7 +62,8 @@ std::optional<std::size_t> monitor_containing(std::span<MonitorInfo const> monit
 {
     for (std::size_t index = 0; index < monitors.size(); ++index) {
         auto const& monitor = monitors[index];
-        if (rect_contains(monitor.rect, to_physical(position, checked_scale_factor(monitor))))
+        auto point = to_physical(position, checked_scale_factor(monitor));
+        if (rect_contains(monitor.rect, point.x, point.y))
             return index;
     }
     return std::nullopt;

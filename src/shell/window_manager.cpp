@@ -175,14 +175,24 @@ ShellWindow* WindowManager::find(WindowId id) const
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-ShellWindow* WindowManager::find_by_label(std::string_view label) const
+ShellWindow* WindowManager::find_labelled(LabelIndex const& index, std::string_view label) const
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_window_labels.find(label);
-    if (it == m_window_labels.end())
+    auto it = index.find(label);
+    if (it == index.end())
         return nullptr;
     auto window = m_windows.find(it->second);
     return window == m_windows.end() ? nullptr : window->second.get();
+}
+
+ShellWindow* WindowManager::find_by_label(std::string_view label) const
+{
+    return find_labelled(m_window_labels, label);
+}
+
+ShellWindow* WindowManager::find_by_web_view_label(std::string_view label) const
+{
+    return find_labelled(m_web_view_labels, label);
 }
 
 std::vector<WindowId> WindowManager::window_ids() const

@@ -36,6 +36,8 @@ public:
 
     ShellWindow* find(WindowId) const;
     ShellWindow* find_by_label(std::string_view label) const;
+    // The window holding the web view with that label.
+    ShellWindow* find_by_web_view_label(std::string_view label) const;
     std::vector<WindowId> window_ids() const;
     bool empty() const;
 
@@ -60,6 +62,8 @@ private:
     // Tells every listener that the window and its web view exist.
     void announce(ShellWindow&, std::string const& web_view_label);
     std::expected<ShellWindow*, std::string> create_on_main_thread(WindowOptions, WebViewOptions);
+    using LabelIndex = std::map<std::string, WindowId, std::less<>>;
+    ShellWindow* find_labelled(LabelIndex const&, std::string_view label) const;
 
     Platform& m_platform;
     AppContext const& m_context;
@@ -68,8 +72,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<WindowId, std::unique_ptr<ShellWindow>> m_windows;
-    std::map<std::string, WindowId, std::less<>> m_window_labels;
-    std::map<std::string, WindowId, std::less<>> m_web_view_labels;
+    LabelIndex m_window_labels;
+    LabelIndex m_web_view_labels;
     std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
     WindowId m_next_id { 1 };
 };

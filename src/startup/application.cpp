@@ -61,6 +61,7 @@ std::expected<int, RunError> Application::run()
     m_platform.set_application_sink(*this);
     m_platform.set_desktop_identity(desktop_identity(m_context));
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
+    m_window_access = std::make_unique<RegistryWindowAccess>(*m_windows, m_platform);
     m_bridge = std::make_unique<Bridge>(*this, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
     for (auto& plugin : core_plugins({ *m_bridge, m_context }))
         m_bridge->plugins().add(std::move(plugin));

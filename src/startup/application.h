@@ -5,6 +5,7 @@
 #include "config/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "shell/registry_window_access.h"
 #include "shell/window_manager.h"
 #include "startup/run_event.h"
 #include "startup/shell_builder.h"
@@ -107,6 +108,7 @@ public:
     std::shared_ptr<MenuNode> replace_app_menu(std::shared_ptr<MenuNode>) override;
     std::expected<std::shared_ptr<MenuNode>, std::string> replace_window_menu(WindowId, std::shared_ptr<MenuNode>) override;
     std::expected<void, std::string> popup_menu(WindowId, std::shared_ptr<MenuNode>, std::optional<MenuPosition>) override;
+    WindowAccess* window_access() override { return m_window_access.get(); }
 
 private:
     void on_ready();
@@ -129,6 +131,7 @@ private:
     // Destroyed windows wait here until no native callback can still be running on them:
     // a later turn of the loop, or the loop's end when it takes no more turns.
     std::vector<std::unique_ptr<ShellWindow>> m_retired_windows;
+    std::unique_ptr<RegistryWindowAccess> m_window_access;
     std::unique_ptr<Bridge> m_bridge;
     ResourceTable m_resources;
     std::vector<std::function<void()>> m_exit_releases;

@@ -37,6 +37,9 @@ BridgeHarness::BridgeHarness()
     auto context = build_context(product_context_source(), AssetTable {});
     EXPECT_TRUE(context) << context.error();
     application = std::make_unique<Application>(ShellBuilder::with_invoke_key(key), std::move(*context), platform);
+    // Commands running on workers post back to the loop: the loop waits for them before
+    // it takes the next step, as a real loop would sleep until they post.
+    platform.loop().on_idle([this] { return application->bridge().runtime().wait_idle(); });
 }
 
 void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)

@@ -33,7 +33,7 @@ TEST(DispatchGate, OutcomesByPageAndIdentifier)
         { product, "my_command", "Command my_command not allowed by ACL" },
         { product, "plugin:__SHELL_CHANNEL__|fetch", "missing channel id header" },
         { local, "plugin:__SHELL_CHANNEL__|fetch", "missing channel id header" },
-        { local, "plugin:window|title", "plugin window not found" },
+        { local, "plugin:webview|internal_toggle_devtools", "Command internal_toggle_devtools not found" },
         { local, "plugin:tray|new", "plugin tray not found" },
         { local, "plugin:window|start_dragging", "Command plugin:window|start_dragging not allowed by ACL" },
         { local, "plugin:webview|print", "Command plugin:webview|print not allowed by ACL" },
@@ -63,14 +63,14 @@ TEST(DispatchGate, AdmittedCommandsReachTheirPluginWithTheirGrants)
     std::vector<std::string> seen;
     std::shared_ptr<headless::SchemeExchange> title, missing, from_main2;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "window", {
-            { "title", [&](CommandCall call) {
+        harness.application->bridge().plugins().add(Plugin { "tray", {
+            { "new", [&](CommandCall call) {
                 seen.push_back(call.command + " " + call.labels.window + " " + std::to_string(call.grants.size()));
                 call.reply(ReplyJson { "\"Orvelant\"" });
             } },
         } });
-        title = harness.send(web_view, invoke("plugin:window|title", "shell://localhost"));
-        missing = harness.send(web_view, invoke("plugin:window|is_visible", "shell://localhost"));
+        title = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
+        missing = harness.send(web_view, invoke("plugin:tray|set_title", "shell://localhost"));
 
         // A second window whose label only starts like the granted one.
         auto definition = harness.application->context().windows.front();
@@ -80,14 +80,14 @@ TEST(DispatchGate, AdmittedCommandsReachTheirPluginWithTheirGrants)
         ASSERT_TRUE(web_view_options);
         web_view_options->label = "main2";
         ASSERT_TRUE(harness.application->windows().create_window_with_web_view(options, *web_view_options));
-        from_main2 = harness.send(*harness.platform.web_view_by_label("main2"), invoke("plugin:window|title", "shell://localhost"));
+        from_main2 = harness.send(*harness.platform.web_view_by_label("main2"), invoke("plugin:tray|new", "shell://localhost"));
     });
     ASSERT_TRUE(title->response);
     EXPECT_EQ(*title->response->header("Shell-Response"), "ok");
     EXPECT_EQ(title->response->body, "\"Orvelant\"");
-    EXPECT_EQ(seen, std::vector<std::string> { "title main 1" });
-    EXPECT_EQ(error_text(*missing), "Command is_visible not found");
-    EXPECT_EQ(error_text(*from_main2), "Command plugin:window|title not allowed by ACL");
+    EXPECT_EQ(seen, std::vector<std::string> { "new main 1" });
+    EXPECT_EQ(error_text(*missing), "Command set_title not found");
+    EXPECT_EQ(error_text(*from_main2), "Command plugin:tray|new not allowed by ACL");
 }
 
 TEST(InvokeTransport, SchemeFaultsAndMethods)
@@ -118,14 +118,14 @@ TEST(InvokeTransport, AWrongInvokeKeyGetsNoAnswerAndOneLine)
     bool ran = false;
     testing::internal::CaptureStderr();
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "window", { { "title", [&](CommandCall) { ran = true; } } } });
-        auto request = invoke("plugin:window|title", "shell://localhost");
+        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [&](CommandCall) { ran = true; } } } });
+        auto request = invoke("plugin:tray|new", "shell://localhost");
         std::erase_if(request.headers, [](auto const& header) { return header.first == "Shell-Invoke-Key"; });
         request.headers.emplace_back("Shell-Invoke-Key", std::string(19, 'k') + "x");
         wrong = harness.send(web_view, request);
         web_view.load_url("shell://localhost/index.html");
         web_view.client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
-        web_view.post_script_message(R"({"cmd":"plugin:window|title","callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"wrong"})");
+        web_view.post_script_message(R"({"cmd":"plugin:tray|new","callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"wrong"})");
     });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ran);
@@ -176,13 +176,13 @@ TEST(InvokeTransport, RepliesFromOtherThreadsArriveOnTheMainThread)
     BridgeHarness harness;
     std::shared_ptr<headless::SchemeExchange> exchange;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "window", {
-            { "title", [&](CommandCall call) {
+        harness.application->bridge().plugins().add(Plugin { "tray", {
+            { "new", [&](CommandCall call) {
                 std::thread worker([call = std::move(call)]() mutable { call.reply(ReplyJson { "1" }); call.reply(ReplyJson { "2" }); });
                 worker.join();
             } },
         } });
-        exchange = harness.send(web_view, invoke("plugin:window|title", "shell://localhost"));
+        exchange = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
         // Not answered on the worker: the engine's request is only touched on the loop.
         EXPECT_FALSE(exchange->response);
     });
@@ -196,8 +196,8 @@ TEST(InvokeTransport, AReplyAfterTheApplicationHasGoneFindsNothing)
     std::optional<CommandCall> kept;
     std::shared_ptr<headless::SchemeExchange> exchange;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "window", { { "title", [&](CommandCall call) { kept = std::move(call); } } } });
-        exchange = harness.send(web_view, invoke("plugin:window|title", "shell://localhost"));
+        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [&](CommandCall call) { kept = std::move(call); } } } });
+        exchange = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
     });
     ASSERT_TRUE(kept);
     harness.application.reset();

@@ -59,4 +59,19 @@ std::optional<std::size_t> primary_monitor_index()
     return std::nullopt;
 }
 
+std::optional<PhysicalPoint> pointer_position()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return std::nullopt;
+    double x = 0;
+    double y = 0;
+    gdk_device_get_position_double(pointer, nullptr, &x, &y);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, static_cast<int>(x), static_cast<int>(y));
+    int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+    return PhysicalPoint { x * scale, y * scale };
+}
+
 }

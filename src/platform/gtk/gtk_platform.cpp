@@ -69,6 +69,7 @@ public:
 
     std::vector<MonitorInfo> monitors() const override { return list_monitors(); }
     std::optional<std::size_t> primary_monitor() const override { return primary_monitor_index(); }
+    std::optional<PhysicalPoint> cursor_position() const override { return pointer_position(); }
 
     std::optional<std::filesystem::path> user_data_dir() const override
     {

@@ -28,6 +28,8 @@ GtkNativeWindow::GtkNativeWindow(WindowId id, WindowOptions const& options, Wind
     , m_requested_inner(options.inner_size)
     , m_constraints(options.constraints)
     , m_resizable(options.resizable)
+    , m_always_on_top(options.always_on_top)
+    , m_forced_theme(options.theme)
 {
     gtk_box_pack_end(GTK_BOX(m_layout.get()), m_slot.get(), TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(m_window.get()), m_layout.get());
@@ -199,6 +201,37 @@ PhysicalPosition GtkNativeWindow::outer_position() const
     return { x * scale, y * scale };
 }
 
+PhysicalPosition GtkNativeWindow::inner_position() const
+{
+    int scale = gtk_widget_get_scale_factor(m_window.get());
+    GdkWindow* window = gtk_widget_get_window(m_window.get());
+    int x = 0;
+    int y = 0;
+    int slot_x = 0;
+    int slot_y = 0;
+    if (window && gtk_widget_translate_coordinates(m_slot.get(), m_window.get(), 0, 0, &slot_x, &slot_y)) {
+        gdk_window_get_origin(window, &x, &y);
+        return { (x + slot_x) * scale, (y + slot_y) * scale };
+    }
+    // Not laid out yet: the content will sit below the menu bar at the window's position.
+    gtk_window_get_position(native(), &x, &y);
+    return { x * scale, (y + menu_bar_height()) * scale };
+}
+
+PhysicalSize GtkNativeWindow::outer_size() const
+{
+    int scale = gtk_widget_get_scale_factor(m_window.get());
+    if (GdkWindow* window = gtk_widget_get_window(m_window.get())) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(window, &frame);
+        return { static_cast<std::uint32_t>(frame.width * scale), static_cast<std::uint32_t>(frame.height * scale) };
+    }
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(native(), &width, &height);
+    return { static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale) };
+}
+
 void GtkNativeWindow::set_outer_position(PhysicalPosition position)
 {
     double scale = scale_factor();
@@ -208,6 +241,59 @@ void GtkNativeWindow::set_outer_position(PhysicalPosition position)
 bool GtkNativeWindow::is_visible() const
 {
     return gtk_widget_get_visible(m_window.get());
+}
+
+bool GtkNativeWindow::has_window_state(GdkWindowState state) const
+{
+    GdkWindow* window = gtk_widget_get_window(m_window.get());
+    return window && (gdk_window_get_state(window) & state);
+}
+
+bool GtkNativeWindow::is_minimized() const
+{
+    return has_window_state(GDK_WINDOW_STATE_ICONIFIED);
+}
+
+bool GtkNativeWindow::is_focused() const
+{
+    return gtk_window_is_active(native());
+}
+
+bool GtkNativeWindow::is_decorated() const
+{
+    return gtk_window_get_decorated(native());
+}
+
+bool GtkNativeWindow::is_resizable() const
+{
+    return gtk_window_get_resizable(native());
+}
+
+// The window manager's buttons follow the functions the window allows it.
+bool GtkNativeWindow::is_maximizable() const
+{
+    return m_functions & GDK_FUNC_MAXIMIZE;
+}
+
+bool GtkNativeWindow::is_minimizable() const
+{
+    return m_functions & GDK_FUNC_MINIMIZE;
+}
+
+bool GtkNativeWindow::is_closable() const
+{
+    return gtk_window_get_deletable(native());
+}
+
+bool GtkNativeWindow::is_enabled() const
+{
+    return gtk_widget_get_sensitive(m_window.get());
+}
+
+// Without a window manager nothing reports the stacking state; what was asked holds.
+bool GtkNativeWindow::is_always_on_top() const
+{
+    return m_always_on_top || has_window_state(GDK_WINDOW_STATE_ABOVE);
 }
 
 void GtkNativeWindow::show()
@@ -240,8 +326,7 @@ void GtkNativeWindow::set_maximized(bool maximized)
 
 bool GtkNativeWindow::is_fullscreen() const
 {
-    GdkWindow* window = gtk_widget_get_window(m_window.get());
-    return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_FULLSCREEN);
+    return has_window_state(GDK_WINDOW_STATE_FULLSCREEN);
 }
 
 void GtkNativeWindow::set_fullscreen(bool fullscreen)

@@ -33,9 +33,21 @@ public:
     std::string title() const override;
     double scale_factor() const override;
     PhysicalSize inner_size() const override;
+    PhysicalPosition inner_position() const override;
+    PhysicalSize outer_size() const override;
     PhysicalPosition outer_position() const override;
     void set_outer_position(PhysicalPosition) override;
+    SystemTheme theme() const override;
     bool is_visible() const override;
+    bool is_minimized() const override;
+    bool is_focused() const override;
+    bool is_decorated() const override;
+    bool is_resizable() const override;
+    bool is_maximizable() const override;
+    bool is_minimizable() const override;
+    bool is_closable() const override;
+    bool is_enabled() const override;
+    bool is_always_on_top() const override;
     void show() override;
     void focus() override;
     void minimize() override;
@@ -51,6 +63,7 @@ private:
     void apply_background_color(WindowColor const&);
     void apply_size_hints();
     int menu_bar_height() const;
+    bool has_window_state(GdkWindowState) const;
 
     // Native notifications (gtk_window_events.cpp).
     void connect_events();
@@ -76,6 +89,8 @@ private:
     LogicalSize m_requested_inner;
     SizeConstraints m_constraints;
     bool m_resizable { true };
+    bool m_always_on_top { false };
+    std::optional<WindowTheme> m_forced_theme;
     GdkWMFunction m_functions { GDK_FUNC_ALL };
 
     std::optional<PhysicalSize> m_reported_size;

@@ -34,6 +34,13 @@ SystemTheme current_theme(GtkSettings* settings)
 
 }
 
+SystemTheme GtkNativeWindow::theme() const
+{
+    if (m_forced_theme)
+        return *m_forced_theme == WindowTheme::Dark ? SystemTheme::Dark : SystemTheme::Light;
+    return current_theme(gtk_widget_get_settings(m_window.get()));
+}
+
 void GtkNativeWindow::connect_events()
 {
     GtkWidget* window = m_window.get();

@@ -159,6 +159,27 @@ void WkgWebView::focus()
     gtk_widget_grab_focus(GTK_WIDGET(m_view.get()));
 }
 
+PhysicalPosition WkgWebView::position() const
+{
+    GtkWidget* widget = GTK_WIDGET(m_view.get());
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    int scale = gtk_widget_get_scale_factor(widget);
+    int x = 0;
+    int y = 0;
+    // Until both are laid out there is no offset to tell.
+    if (!gtk_widget_is_toplevel(toplevel) || !gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y))
+        return {};
+    return { x * scale, y * scale };
+}
+
+PhysicalSize WkgWebView::size() const
+{
+    GtkWidget* widget = GTK_WIDGET(m_view.get());
+    int scale = gtk_widget_get_scale_factor(widget);
+    return { static_cast<std::uint32_t>(gtk_widget_get_allocated_width(widget) * scale),
+        static_cast<std::uint32_t>(gtk_widget_get_allocated_height(widget) * scale) };
+}
+
 void WkgWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result)
 {
     JSCValue* value = webkit_javascript_result_get_js_value(result);

@@ -44,6 +44,8 @@ public:
     std::string url() const override;
     void editing_command(EditingCommand) override;
     void focus() override;
+    PhysicalPosition position() const override;
+    PhysicalSize size() const override;
 
 private:
     WkgWebView(GObjectPtr<WebKitWebView>, WkgWebContext&, WebViewOptions const&, WebViewClient&);

@@ -19,6 +19,16 @@ void HeadlessLoop::run()
         hook();
     while (true) {
         std::function<void()> next;
+        bool queue_empty = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_quit)
+                return;
+            queue_empty = m_tasks.empty();
+        }
+        // What a worker posts while the hook waits is looked at before any user action.
+        if (queue_empty && m_idle && m_idle())
+            continue;
         {
             std::unique_lock lock(m_mutex);
             if (m_quit) {
@@ -95,6 +105,8 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, WindowOp
     , m_visible(options.visible)
     , m_maximized(options.maximized)
     , m_fullscreen(options.fullscreen)
+    , m_focused(options.visible && options.focus && options.focusable)
+    , m_theme(options.theme == WindowTheme::Dark ? SystemTheme::Dark : SystemTheme::Light)
 {
 }
 
@@ -119,8 +131,9 @@ void HeadlessWindow::press_close()
     m_sink.on_close_requested();
 }
 
-HeadlessWebView::HeadlessWebView(HeadlessPlatform& platform, WebViewOptions const& options, WebViewClient& client)
+HeadlessWebView::HeadlessWebView(HeadlessPlatform& platform, NativeWindow& window, WebViewOptions const& options, WebViewClient& client)
     : m_platform(platform)
+    , m_window(window)
     , m_options(options)
     , m_client(client)
 {
@@ -207,13 +220,13 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> HeadlessPlatform::crea
     return window;
 }
 
-std::expected<std::unique_ptr<NativeWebView>, std::string> HeadlessPlatform::create_web_view(NativeWindow&, WebViewOptions const& options, WebViewClient& client)
+std::expected<std::unique_ptr<NativeWebView>, std::string> HeadlessPlatform::create_web_view(NativeWindow& window, WebViewOptions const& options, WebViewClient& client)
 {
     if (!m_loop.is_loop_thread())
         ++m_off_thread_calls;
     if (m_fail_web_views)
         return std::unexpected(*m_fail_web_views);
-    auto web_view = std::make_unique<HeadlessWebView>(*this, options, client);
+    auto web_view = std::make_unique<HeadlessWebView>(*this, window, options, client);
     m_web_views.push_back(web_view.get());
     return web_view;
 }

@@ -20,8 +20,9 @@
 namespace orvelant::headless {
 
 // A run loop without a window system. Tasks run in order; when nothing is queued the
-// loop runs the next scripted user action, and when there is none left it stops and
-// records that it went idle (a real loop would sleep forever there).
+// loop first lets the idle hook wait for work elsewhere (worker threads) that may post
+// more, then runs the next scripted user action, and when there is none left it stops
+// and records that it went idle (a real loop would sleep forever there).
 class HeadlessLoop final : public EventLoop {
 public:
     HeadlessLoop();
@@ -39,6 +40,9 @@ public:
     // Runs once when run() starts, before any posted task: where the window system
     // would report that launching has finished.
     void on_first_run(std::function<void()> hook) { m_first_run = std::move(hook); }
+    // Called on the loop thread, outside the loop's lock, whenever the queue is empty;
+    // returns whether it waited for something, in which case the queue is looked at again.
+    void on_idle(std::function<bool()> hook) { m_idle = std::move(hook); }
     bool stalled() const { return m_stalled; }
 
 private:
@@ -49,6 +53,7 @@ private:
     std::deque<std::function<void()>> m_user_actions;
     std::size_t m_posted_count { 0 };
     std::function<void()> m_first_run;
+    std::function<bool()> m_idle;
     bool m_quit { false };
     bool m_stalled { false };
 };
@@ -65,11 +70,27 @@ public:
     std::string title() const override { return m_title; }
     double scale_factor() const override { return m_scale_factor; }
     PhysicalSize inner_size() const override { return m_inner_size; }
+    PhysicalPosition inner_position() const override { return { m_position.x, m_position.y + title_bar_height() }; }
+    PhysicalSize outer_size() const override { return { m_inner_size.width, m_inner_size.height + title_bar_height() }; }
     PhysicalPosition outer_position() const override { return m_position; }
     void set_outer_position(PhysicalPosition position) override { m_position = position; }
+    SystemTheme theme() const override { return m_theme; }
     bool is_visible() const override { return m_visible; }
+    bool is_minimized() const override { return m_minimized; }
+    bool is_focused() const override { return m_focused; }
+    bool is_decorated() const override { return m_options.decorations; }
+    bool is_resizable() const override { return m_options.resizable; }
+    bool is_maximizable() const override { return m_options.maximizable; }
+    bool is_minimizable() const override { return m_options.minimizable; }
+    bool is_closable() const override { return m_options.closable; }
+    bool is_enabled() const override { return true; }
+    bool is_always_on_top() const override { return m_options.always_on_top; }
     void show() override { m_visible = true; }
-    void focus() override { ++m_focus_requests; }
+    void focus() override
+    {
+        ++m_focus_requests;
+        m_focused = true;
+    }
     void minimize() override { m_minimized = true; }
     bool is_maximized() const override { return m_maximized; }
     void set_maximized(bool maximized) override { m_maximized = maximized; }
@@ -89,8 +110,16 @@ public:
     bool destroyed() const { return m_destroyed; }
     bool minimized() const { return m_minimized; }
     int focus_requests() const { return m_focus_requests; }
+    // Plays the window system: the content area changes size, the appearance changes.
+    void set_inner_size(PhysicalSize size) { m_inner_size = size; }
+    void set_theme(SystemTheme theme) { m_theme = theme; }
+    // A decorated window's frame is a title bar of this height above the content, in
+    // physical pixels, so outer and inner geometry differ as they do on screen.
+    static constexpr std::int32_t decorated_title_bar = 30;
 
 private:
+    std::int32_t title_bar_height() const { return m_options.decorations ? decorated_title_bar : 0; }
+
     HeadlessPlatform& m_platform;
     WindowId m_id;
     WindowOptions m_options;
@@ -104,13 +133,16 @@ private:
     bool m_maximized;
     bool m_fullscreen;
     bool m_destroyed { false };
+    bool m_focused;
+    SystemTheme m_theme;
     int m_focus_requests { 0 };
     NativeWindow* m_parent { nullptr };
 };
 
 class HeadlessWebView final : public NativeWebView {
 public:
-    HeadlessWebView(HeadlessPlatform&, WebViewOptions const&, WebViewClient&);
+    // `window` holds the web view and outlives it.
+    HeadlessWebView(HeadlessPlatform&, NativeWindow& window, WebViewOptions const&, WebViewClient&);
     ~HeadlessWebView() override;
 
     void load_url(std::string const& url) override;
@@ -119,6 +151,9 @@ public:
     std::string url() const override { return m_url; }
     void editing_command(EditingCommand command) override { m_editing.push_back(command); }
     void focus() override { m_focused = true; }
+    // The web view fills its window's content area.
+    PhysicalPosition position() const override { return { 0, 0 }; }
+    PhysicalSize size() const override { return m_window.inner_size(); }
 
     WebViewOptions const& options() const { return m_options; }
     WebViewClient& client() { return m_client; }
@@ -138,6 +173,7 @@ public:
 
 private:
     HeadlessPlatform& m_platform;
+    NativeWindow& m_window;
     WebViewOptions m_options;
     WebViewClient& m_client;
     std::string m_url;
@@ -167,6 +203,7 @@ public:
     void set_desktop_identity(DesktopIdentity const& identity) override { m_desktop_identity = identity; }
     std::vector<MonitorInfo> monitors() const override { return m_monitors; }
     std::optional<std::size_t> primary_monitor() const override { return m_primary; }
+    std::optional<PhysicalPoint> cursor_position() const override { return m_cursor; }
     std::optional<std::filesystem::path> user_data_dir() const override { return m_user_data_dir; }
     std::optional<std::filesystem::path> user_cache_dir() const override { return m_user_cache_dir; }
     std::optional<std::filesystem::path> downloads_dir() const override { return m_downloads_dir; }
@@ -180,6 +217,7 @@ public:
 
     // Test controls.
     void set_monitors(std::vector<MonitorInfo> monitors, std::optional<std::size_t> primary);
+    void set_cursor_position(std::optional<PhysicalPoint> position) { m_cursor = position; }
     void set_user_data_dir(std::optional<std::filesystem::path> dir) { m_user_data_dir = std::move(dir); }
     void set_user_cache_dir(std::optional<std::filesystem::path> dir) { m_user_cache_dir = std::move(dir); }
     void set_downloads_dir(std::optional<std::filesystem::path> dir) { m_downloads_dir = std::move(dir); }
@@ -239,6 +277,7 @@ private:
     ApplicationEventSink* m_application { nullptr };
     std::vector<MonitorInfo> m_monitors;
     std::optional<std::size_t> m_primary;
+    std::optional<PhysicalPoint> m_cursor { PhysicalPoint {} };
     std::optional<std::filesystem::path> m_user_data_dir;
     std::optional<std::filesystem::path> m_user_cache_dir;
     std::optional<std::filesystem::path> m_downloads_dir;

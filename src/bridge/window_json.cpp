@@ -1,0 +1,44 @@
+#include "bridge/window_json.h"
+
+namespace orvelant::window_json {
+
+Json position(PhysicalPosition position)
+{
+    return Json { { "x", position.x }, { "y", position.y } };
+}
+
+Json position(PhysicalPoint point)
+{
+    return Json { { "x", point.x }, { "y", point.y } };
+}
+
+Json size(PhysicalSize size)
+{
+    return Json { { "width", size.width }, { "height", size.height } };
+}
+
+Json monitor(MonitorInfo const& monitor)
+{
+    Json json;
+    json["name"] = monitor.name.empty() ? Json(nullptr) : Json(monitor.name);
+    json["size"] = size(monitor.rect.size);
+    json["position"] = position(monitor.rect.position);
+    json["workArea"] = Json { { "position", position(monitor.work_area.position) }, { "size", size(monitor.work_area.size) } };
+    json["scaleFactor"] = monitor.scale_factor;
+    return json;
+}
+
+Json theme(SystemTheme theme)
+{
+    return theme == SystemTheme::Dark ? "dark" : "light";
+}
+
+Json web_view_reference(std::string window_label, std::string label)
+{
+    Json json;
+    json["window_label"] = std::move(window_label);
+    json["label"] = std::move(label);
+    return json;
+}
+
+}

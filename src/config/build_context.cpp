@@ -29,8 +29,11 @@ std::expected<AppContext, std::string> build_context(ContextSource const& source
     if (!command_table)
         return std::unexpected(command_table.error());
 
+    // The identity reports the package's version: one text, parsed once.
+    std::string identity_version = version->to_string();
     AppContext context {
-        .identity = { .product_name = "Orvelant", .executable_name = std::nullopt, .version = "0.1.0", .identifier = "com.orvelant.app" },
+        .identity = { .product_name = "Orvelant", .executable_name = std::nullopt, .version = std::move(identity_version),
+            .identifier = "com.orvelant.app" },
         .package = { .name = "Orvelant", .version = std::move(*version), .authors = "Orvelant",
             .description = "Orvelant ERP desktop shell", .source_package_name = "app" },
         .build = { .development_server_url = source.development_server_url, .front_end_dist = "../public" },

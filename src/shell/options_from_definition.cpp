@@ -2,6 +2,7 @@
 
 #include "shell/creation_errors.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace orvelant {
@@ -101,6 +102,18 @@ WindowOptions window_options_from(WindowDefinition const& definition, std::span<
     options.background_color = colour_from(definition.background_color);
     options.icon = WindowIcon { default_icon, 32, 32 };
     return options;
+// A relative directory is the page's to name only inside the application's data folder: it
+// is joined to it, and a ".." anywhere could climb out.
+std::expected<std::filesystem::path, std::string> data_directory_from(std::string const& given, std::filesystem::path const& app_data_dir)
+{
+    std::filesystem::path const directory = given;
+    if (directory.is_absolute())
+        return directory;
+    if (std::ranges::any_of(directory, [](std::filesystem::path const& part) { return part == ".."; }))
+        return std::unexpected(data_directory_refused_message(given));
+    return app_data_dir / directory;
+}
+
 }
 
 std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const& url)
@@ -132,8 +145,10 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
     options.user_agent = definition.user_agent;
     options.incognito = definition.incognito;
     if (definition.data_directory) {
-        std::filesystem::path directory = *definition.data_directory;
-        options.data_directory = directory.is_relative() ? paths.app_data_dir / directory : directory;
+        auto directory = data_directory_from(*definition.data_directory, paths.app_data_dir);
+        if (!directory)
+            return std::unexpected(directory.error());
+        options.data_directory = std::move(*directory);
     }
     options.data_store = {
         .persistent = !definition.incognito,

@@ -9,9 +9,11 @@
 #include "shell/tabbing.h"
 #include "shell/units.h"
 #include "shell/window_label.h"
+#include "shell/writable_folder.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace orvelant {
 
@@ -100,6 +102,8 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
             shell_window->native_window()->set_parent(parent->native_window());
     }
 
+    if (web_view_options.data_store.persistent)
+        check_data_folder(web_view_options.data_store.directory);
     web_view_options.automation = automation_requested();
     web_view_options.custom_schemes = { "shell", "ipc" };
     web_view_options.script_message_handler = "ipc";
@@ -124,6 +128,18 @@ std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_v
     }
     m_platform.activate();
     return created;
+}
+
+void WindowManager::check_data_folder(std::filesystem::path const& folder)
+{
+    if (!m_checked_data_folders.insert(folder).second)
+        return;
+    // The engine would quietly keep the data in memory only: the user must hear that a
+    // sign-in is about to be lost.
+    if (auto usable = folder_could_be_written(folder); !usable) {
+        std::cerr << "Website data cannot be kept in " << folder.string() << " (" << usable.error()
+                  << "): sign-ins will not survive a restart" << std::endl;
+    }
 }
 
 ShellWindow* WindowManager::find(WindowId id) const

@@ -53,6 +53,9 @@ public:
     std::filesystem::path app_data_dir() const;
 
 private:
+    // Says once per folder, on standard error, when website data cannot be kept there.
+    void check_data_folder(std::filesystem::path const&);
+
     Platform& m_platform;
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;
@@ -63,6 +66,8 @@ private:
     std::map<std::string, WindowId, std::less<>> m_window_labels;
     std::map<std::string, WindowId, std::less<>> m_web_view_labels;
     std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
+    // Main thread only, as creation is.
+    std::set<std::filesystem::path> m_checked_data_folders;
     WindowId m_next_id { 1 };
 };
 

@@ -16,8 +16,9 @@ struct Accelerator {
     GdkModifierType modifiers;
 };
 
-// Items with no GTK counterpart: the Services submenu is filled by macOS itself.
-constexpr PredefinedItemKind kinds_without_rendering[] = { PredefinedItemKind::Services };
+// Items with no GTK counterpart: the Services submenu is filled by macOS itself, and
+// hiding other applications is the desktop's business, not an application's, on Linux.
+constexpr PredefinedItemKind kinds_without_rendering[] = { PredefinedItemKind::Services, PredefinedItemKind::HideOthers };
 
 // Where GNOME's convention differs from the shortcut the menu carries.
 constexpr std::pair<PredefinedItemKind, Accelerator> gnome_accelerators[] = {

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <expected>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace orvelant::gtk {

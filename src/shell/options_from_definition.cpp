@@ -53,6 +53,18 @@ std::optional<WindowColor> colour_from(std::optional<Colour> const& colour)
     return WindowColor { colour->red, colour->green, colour->blue, colour->alpha };
 }
 
+// A relative directory is the page's to name only inside the application's data folder: it
+// is joined to it, and a ".." anywhere could climb out.
+std::expected<std::filesystem::path, std::string> data_directory_from(std::string const& given, std::filesystem::path const& app_data_dir)
+{
+    std::filesystem::path const directory = given;
+    if (directory.is_absolute())
+        return directory;
+    if (std::ranges::any_of(directory, [](std::filesystem::path const& part) { return part == ".."; }))
+        return std::unexpected(data_directory_refused_message(given));
+    return app_data_dir / directory;
+}
+
 }
 
 WindowOptions window_options_from(WindowDefinition const& definition, std::span<std::uint8_t const> default_icon)
@@ -102,18 +114,6 @@ WindowOptions window_options_from(WindowDefinition const& definition, std::span<
     options.background_color = colour_from(definition.background_color);
     options.icon = WindowIcon { default_icon, 32, 32 };
     return options;
-// A relative directory is the page's to name only inside the application's data folder: it
-// is joined to it, and a ".." anywhere could climb out.
-std::expected<std::filesystem::path, std::string> data_directory_from(std::string const& given, std::filesystem::path const& app_data_dir)
-{
-    std::filesystem::path const directory = given;
-    if (directory.is_absolute())
-        return directory;
-    if (std::ranges::any_of(directory, [](std::filesystem::path const& part) { return part == ".."; }))
-        return std::unexpected(data_directory_refused_message(given));
-    return app_data_dir / directory;
-}
-
 }
 
 std::expected<std::string, std::string> resolve_web_view_url(WindowUrl const& url)

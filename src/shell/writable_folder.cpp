@@ -29,9 +29,11 @@ std::expected<void, std::string> writable_directory(std::filesystem::path const&
 std::expected<void, std::string> ensure_writable_folder(std::filesystem::path const& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return std::unexpected(error.message());
+    if (!std::filesystem::exists(std::filesystem::status(folder, error))) {
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return std::unexpected(error.message());
+    }
     return writable_directory(folder);
 }
 

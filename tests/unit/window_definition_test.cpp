@@ -246,6 +246,21 @@ TEST(WindowDefinitionParse, Urls)
         ASSERT_TRUE(parsed) << text;
         EXPECT_EQ(parsed->url, (WindowUrl { kind, text })) << text;
     }
+    // What a web engine takes for an absolute URL is one, kept as the engine would read it.
+    struct Cleaned {
+        char const* json;
+        WindowUrl url;
+    };
+    Cleaned const cleaned[] {
+        { R"({"url": " https://example.com/a b "})", { WindowUrl::Kind::External, "https://example.com/a%20b" } },
+        { R"({"url": "https://example.com/?q=a|b"})", { WindowUrl::Kind::External, "https://example.com/?q=a%7Cb" } },
+        { R"({"url": "a: "})", { WindowUrl::Kind::CustomProtocol, "a:" } },
+    };
+    for (auto const& [json, url] : cleaned) {
+        auto parsed = parse_window_definition(json);
+        ASSERT_TRUE(parsed) << json;
+        EXPECT_EQ(parsed->url, url) << json;
+    }
 }
 
 TEST(WindowDefinitionParse, ThemeAndTitleBarStyleIgnoreLetterCase)

@@ -1,5 +1,6 @@
 #include "config/window_definition.h"
 
+#include "assets/utf8_text.h"
 #include "config/bounded_json.h"
 #include "config/json_value_reading.h"
 #include "config/window_field_readers.h"
@@ -186,7 +187,9 @@ std::expected<std::vector<Member>, std::string> read_members(std::string_view js
             if (auto end = message.find("] "); end != std::string_view::npos)
                 message.remove_prefix(end + 2);
         }
-        return std::unexpected(std::string(message));
+        // The reader quotes what it last read, which may end inside a character; the text
+        // goes back to the page as JSON, so it must stay UTF-8.
+        return std::unexpected(to_valid_utf8(message));
     }
     if (!document.is_object())
         return std::unexpected(invalid_type(document, "a window definition object"));

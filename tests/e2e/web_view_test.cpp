@@ -62,8 +62,9 @@ TEST(WkgWebView, AGuardedPageIsLeftByARealClickAfterUserInput)
     ASSERT_TRUE(shared.load("shell://localhost/guarded.html"));
     auto& window = dynamic_cast<gtk::GtkNativeWindow&>(*shared.window);
     GtkWidget* engine_view = GTK_WIDGET(dynamic_cast<gtk::WkgWebView&>(*shared.view).native());
-    gtk_window_present(window.native());
-    ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(engine_view); }));
+    // Typed on the X server's keyboard, into the window that has the focus.
+    window.focus();
+    ASSERT_TRUE(run_until([&] { return gtk_window_is_active(window.native()) && gtk_widget_get_mapped(engine_view); }));
     gint x = 0;
     gint y = 0;
     // The engine view has a window of its own: its origin is the page's top left corner.

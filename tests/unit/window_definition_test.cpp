@@ -3,6 +3,7 @@
 #include "config/window_definition.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>
@@ -381,6 +382,13 @@ TEST(WindowDefinitionParse, InputMustBeAJsonObject)
     for (auto const* broken : { "", "{", R"({"label": })", R"({"label": "main"} x)", "{'label': 'main'}" }) {
         auto error = parse_error(broken);
         EXPECT_TRUE(error.starts_with("parse error at line 1, column ")) << broken << ": " << error;
+    }
+    // The reader quotes what it last read, which can stop inside a character: the error of
+    // UTF-8 input goes back to the page as JSON and must stay UTF-8.
+    for (auto const* broken : { "[[[777\u00C4\"x&", "{\"a\u00E9\": 1\u20AC", "7\U0001F600" }) {
+        auto error = parse_error(broken);
+        EXPECT_TRUE(error.starts_with("parse error at line 1, column ")) << broken << ": " << error;
+        EXPECT_NO_THROW((void)nlohmann::json(error).dump()) << broken;
     }
 }
 

@@ -22,11 +22,34 @@ int hex_digit_value(char digit)
     return -1;
 }
 
+// The whole character that starts at `text[index]`, so an error never splits a UTF-8
+// sequence; bytes that are no UTF-8 character are named as U+FFFD.
+std::string character_at(std::string_view text, std::size_t index)
+{
+    auto const lead = static_cast<unsigned char>(text[index]);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        length = 2;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        length = 4;
+    if (length == 0 || index + length > text.size())
+        return "\uFFFD";
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[index + i]) & 0xC0) != 0x80)
+            return "\uFFFD";
+    }
+    return std::string(text.substr(index, length));
+}
+
 }
 
 std::expected<Colour, std::string> parse_hex_colour(std::string_view text)
 {
-    auto digits = trim_white_space(text);
+    auto digits = trim_unicode_white_space(text);
     if (digits.starts_with('#'))
         digits.remove_prefix(1);
     if (digits.size() != 3 && digits.size() != 6 && digits.size() != 8)
@@ -36,7 +59,7 @@ std::expected<Colour, std::string> parse_hex_colour(std::string_view text)
     for (std::size_t i = 0; i < digits.size(); ++i) {
         values[i] = hex_digit_value(digits[i]);
         if (values[i] < 0)
-            return std::unexpected("Invalid hex color \"" + std::string(text) + "\": `" + std::string(1, digits[i])
+            return std::unexpected("Invalid hex color \"" + std::string(text) + "\": `" + character_at(digits, i)
                 + "` is not a hexadecimal digit");
     }
 

@@ -1,5 +1,7 @@
 #include "config/window_definition.h"
 
+#include "assets/utf8_text.h"
+#include "config/bounded_json.h"
 #include "config/json_value_reading.h"
 #include "config/window_field_readers.h"
 
@@ -171,6 +173,10 @@ std::expected<std::vector<Member>, std::string> read_members(std::string_view js
         return true;
     };
 
+    // The members are copied out of the parser, recursively: deep nesting must be
+    // refused before anything is built.
+    if (json_nesting_depth(json_text) > max_json_depth)
+        return std::unexpected(json_too_deep_message());
     json document;
     try {
         document = json::parse(json_text, collect);
@@ -181,7 +187,9 @@ std::expected<std::vector<Member>, std::string> read_members(std::string_view js
             if (auto end = message.find("] "); end != std::string_view::npos)
                 message.remove_prefix(end + 2);
         }
-        return std::unexpected(std::string(message));
+        // The reader quotes what it last read, which may end inside a character; the text
+        // goes back to the page as JSON, so it must stay UTF-8.
+        return std::unexpected(to_valid_utf8(message));
     }
     if (!document.is_object())
         return std::unexpected(invalid_type(document, "a window definition object"));
@@ -207,7 +215,7 @@ std::expected<WindowDefinition, std::string> parse_window_definition(std::string
             return std::unexpected("duplicate field `" + std::string(field.key) + "`");
         seen[*index] = true;
         if (auto applied = field.apply(value, definition); !applied)
-            return std::unexpected(applied.error() + ", in field `" + key + "`");
+            return std::unexpected(std::move(applied.error()));
     }
     return definition;
 }

@@ -23,8 +23,10 @@ struct WindowUrl {
     bool operator==(WindowUrl const&) const = default;
 };
 
-// Absolute URLs keep their text and are told apart by scheme; anything that does not
-// parse as an absolute URL is a path into the embedded assets.
+// What a web engine takes for an absolute URL (surrounding spaces, tabs and line breaks
+// dropped; spaces, non-ASCII and other characters a strict parser refuses percent-encoded)
+// is one, told apart by scheme, and keeps that cleaned text; anything else is a path into
+// the embedded assets, kept as written.
 WindowUrl classify_window_url(std::string_view text);
 
 // For URLs that must be absolute (the compiled-in main window URL, a proxy URL): fails

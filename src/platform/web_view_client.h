@@ -39,10 +39,12 @@ enum class ScriptDialogKind {
     BeforeUnloadConfirm,
 };
 
-// How the page's script dialog is answered without showing anything: as if the user had
-// dismissed it (alert returns, confirm gives false, prompt gives null).
+// How the page's script dialog is answered without showing anything.
 enum class ScriptDialogAnswer {
+    // As if the user had dismissed it: alert returns, confirm gives false, prompt gives null.
     Dismiss,
+    // As if the user had accepted it: a before-unload confirmation lets the page go.
+    Confirm,
     ShowNative,
 };
 
@@ -91,6 +93,9 @@ public:
     virtual std::optional<std::filesystem::path> on_download_destination(
         std::string const& source_url, std::string const& suggested_name)
         = 0;
+    // The download given `destination` could not be written there: the file could not be
+    // made, or the engine failed writing it. `cause` is the system's reason.
+    virtual void on_download_failed(std::filesystem::path const& destination, std::string const& cause) = 0;
 
     // A page asks for a new web view (target=_blank, window.open). Returning false opens
     // nothing and the current page stays.

@@ -21,4 +21,11 @@ std::string data_url_refused_message()
     return "invalid window url: data URLs are not supported by this build";
 }
 
+std::string data_directory_refused_message(std::string_view directory)
+{
+    std::string message = "invalid data directory `";
+    message.append(directory).append("`: a relative data directory must stay inside the application's data folder");
+    return message;
+}
+
 }

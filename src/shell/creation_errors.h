@@ -18,4 +18,7 @@ std::string scheme_registration_refused_cause(std::string_view scheme);
 // A page cannot be given as a data URL in this build.
 std::string data_url_refused_message();
 
+// A relative data directory that would reach outside the application's data folder.
+std::string data_directory_refused_message(std::string_view directory);
+
 }

@@ -30,16 +30,39 @@ std::optional<std::filesystem::path> current_working_directory()
     return path;
 }
 
-std::filesystem::path downloads_base_folder(
+std::vector<std::filesystem::path> download_folder_candidates(
     std::optional<std::filesystem::path> const& downloads_folder, DirectoryLookup const& current_directory)
 {
+    std::vector<std::filesystem::path> candidates;
     if (downloads_folder && !downloads_folder->empty())
-        return *downloads_folder;
+        candidates.push_back(*downloads_folder);
     if (current_directory) {
-        if (auto directory = current_directory())
-            return *directory;
+        if (auto directory = current_directory(); directory && !directory->empty())
+            candidates.push_back(std::move(*directory));
     }
-    return {};
+    return candidates;
+}
+
+std::expected<std::filesystem::path, std::string> downloads_base_folder(
+    std::vector<std::filesystem::path> const& candidates, FolderCheck const& check)
+{
+    if (candidates.empty())
+        return std::unexpected("no folder to save it in is known");
+    std::string causes;
+    for (auto const& folder : candidates) {
+        auto usable = check(folder);
+        if (usable)
+            return folder;
+        causes.append(causes.empty() ? "" : "; ").append(folder.string()).append(": ").append(usable.error());
+    }
+    return std::unexpected("no folder can take it (" + causes + ")");
+}
+
+std::string download_failure_line(std::string_view file, std::string_view cause)
+{
+    std::string line = "Download of \"";
+    line.append(file).append("\" failed: ").append(cause);
+    return line;
 }
 
 std::string safe_download_name(std::string_view suggested_name)

@@ -1,26 +1,41 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvelant {
 
 // Whether anything (file, folder, link) is at a path.
 using ExistsFn = std::function<bool(std::filesystem::path const&)>;
 using DirectoryLookup = std::function<std::optional<std::filesystem::path>()>;
+// Whether new files can be made in a folder (creating it when missing), or why not; the
+// real one is ensure_writable_folder.
+using FolderCheck = std::function<std::expected<void, std::string>(std::filesystem::path const&)>;
 
 // Given when the suggested name leaves nothing usable.
 inline constexpr std::string_view fallback_download_name = "download";
 
 std::optional<std::filesystem::path> current_working_directory();
 
-// The folder downloads go to: the user's Downloads folder when the platform knows it,
-// else the current directory, else the empty (relative) path.
-std::filesystem::path downloads_base_folder(std::optional<std::filesystem::path> const& downloads_folder,
+// Where downloads may go, most wanted first: the user's Downloads folder when the platform
+// knows it, then the current directory when it can be determined.
+std::vector<std::filesystem::path> download_folder_candidates(std::optional<std::filesystem::path> const& downloads_folder,
     DirectoryLookup const& current_directory = current_working_directory);
+
+// The first candidate that `check` accepts (a missing Downloads folder is created on the
+// way). The user asked for the file, so when none is usable the failure names each
+// folder with its cause, to be shown rather than lost.
+std::expected<std::filesystem::path, std::string> downloads_base_folder(
+    std::vector<std::filesystem::path> const& candidates, FolderCheck const& check);
+
+// The line written to standard error for a download that cannot be saved: `file` is the
+// name or path it would have had.
+std::string download_failure_line(std::string_view file, std::string_view cause);
 
 // The name a page suggested, reduced to one plain file name: control characters
 // dropped, only the part after the last '/' or '\\', and never "", "." or "..". A page

@@ -2,6 +2,7 @@
 
 #include "shell/creation_errors.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace orvelant {
@@ -50,6 +51,18 @@ std::optional<WindowColor> colour_from(std::optional<Colour> const& colour)
     if (!colour)
         return std::nullopt;
     return WindowColor { colour->red, colour->green, colour->blue, colour->alpha };
+}
+
+// A relative directory is the page's to name only inside the application's data folder: it
+// is joined to it, and a ".." anywhere could climb out.
+std::expected<std::filesystem::path, std::string> data_directory_from(std::string const& given, std::filesystem::path const& app_data_dir)
+{
+    std::filesystem::path const directory = given;
+    if (directory.is_absolute())
+        return directory;
+    if (std::ranges::any_of(directory, [](std::filesystem::path const& part) { return part == ".."; }))
+        return std::unexpected(data_directory_refused_message(given));
+    return app_data_dir / directory;
 }
 
 }
@@ -133,12 +146,15 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
     options.incognito = definition.incognito;
     std::filesystem::path cache_directory = paths.app_cache_dir;
     if (definition.data_directory) {
-        std::filesystem::path directory = *definition.data_directory;
-        options.data_directory = directory.is_relative() ? paths.app_data_dir / directory : directory;
+        auto directory = data_directory_from(*definition.data_directory, paths.app_data_dir);
+        if (!directory)
+            return std::unexpected(directory.error());
+        options.data_directory = std::move(*directory);
         // A relative data folder gets the same place under the cache folder; a folder given
         // whole keeps its caches inside it.
-        cache_directory = directory.is_relative() && !paths.app_cache_dir.empty() ? paths.app_cache_dir / directory
-                                                                                 : std::filesystem::path {};
+        std::filesystem::path given = *definition.data_directory;
+        cache_directory = given.is_relative() && !paths.app_cache_dir.empty() ? paths.app_cache_dir / given
+                                                                             : std::filesystem::path {};
     }
     auto data_directory = options.data_directory.value_or(paths.app_data_dir);
     options.data_store = {

@@ -5,6 +5,9 @@
 #include "bridge/page_scripts.h"
 #include "shell/download_destination.h"
 #include "shell/media_capture_policy.h"
+#include "shell/writable_folder.h"
+
+#include <iostream>
 
 namespace orvelant {
 
@@ -183,10 +186,19 @@ NavigationDecision ShellWindow::on_navigation_response(std::string const&, bool 
 std::optional<std::filesystem::path> ShellWindow::on_download_destination(std::string const&, std::string const& suggested_name)
 {
     // No destination cancels the download.
-    return guard_handler(m_delegate, std::optional<std::filesystem::path> {}, [&] {
-        auto base = downloads_base_folder(m_delegate.downloads_dir());
-        return choose_download_destination(base, suggested_name, path_exists_on_disk);
+    return guard_handler(m_delegate, std::optional<std::filesystem::path> {}, [&]() -> std::optional<std::filesystem::path> {
+        auto base = downloads_base_folder(download_folder_candidates(m_delegate.downloads_dir()), ensure_writable_folder);
+        if (!base) {
+            std::cerr << download_failure_line(safe_download_name(suggested_name), base.error()) << std::endl;
+            return std::nullopt;
+        }
+        return choose_download_destination(*base, suggested_name, path_exists_on_disk);
     });
+}
+
+void ShellWindow::on_download_failed(std::filesystem::path const& destination, std::string const& cause)
+{
+    std::cerr << download_failure_line(destination.string(), cause) << std::endl;
 }
 
 bool ShellWindow::on_new_window_request(std::string const&)
@@ -225,8 +237,12 @@ PermissionDecision ShellWindow::on_media_capture_request(std::string const& orig
     });
 }
 
-ScriptDialogAnswer ShellWindow::on_script_dialog(ScriptDialogKind)
+ScriptDialogAnswer ShellWindow::on_script_dialog(ScriptDialogKind kind)
 {
+    // Navigation is always allowed in place, and a dismissed before-unload question would
+    // keep the user on a guarded page for good: leave it.
+    if (kind == ScriptDialogKind::BeforeUnloadConfirm)
+        return ScriptDialogAnswer::Confirm;
     return ScriptDialogAnswer::Dismiss;
 }
 

@@ -90,6 +90,7 @@ public:
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
     std::optional<std::filesystem::path> on_download_destination(std::string const& source_url, std::string const& suggested_name) override;
+    void on_download_failed(std::filesystem::path const& destination, std::string const& cause) override;
     bool on_new_window_request(std::string const& url) override;
     void on_page_load(PageLoadEvent, std::string const& url) override;
     void on_web_process_terminated() override;

@@ -12,10 +12,12 @@
 #include "shell/tabbing.h"
 #include "shell/units.h"
 #include "shell/window_label.h"
+#include "shell/writable_folder.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <iostream>
 
 namespace orvelant {
 
@@ -127,6 +129,8 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
             shell_window->native_window()->set_parent(parent->native_window());
     }
 
+    if (web_view_options.data_store.persistent)
+        check_data_folder(web_view_options.data_store.directory);
     web_view_options.automation = automation_requested();
     web_view_options.custom_schemes = { "shell", "ipc" };
     web_view_options.script_message_handler = "ipc";
@@ -166,6 +170,18 @@ void WindowManager::announce(ShellWindow& window, std::string const& web_view_la
     // does not undo the creation.
     (void)channel->emit_event("shell://webview-created", dump_json({ { "label", web_view_label } }));
     (void)channel->emit_event("shell://window-created", dump_json({ { "label", window.label() } }));
+}
+
+void WindowManager::check_data_folder(std::filesystem::path const& folder)
+{
+    if (!m_checked_data_folders.insert(folder).second)
+        return;
+    // The engine would quietly keep the data in memory only: the user must hear that a
+    // sign-in is about to be lost.
+    if (auto usable = folder_could_be_written(folder); !usable) {
+        std::cerr << "Website data cannot be kept in " << folder.string() << " (" << usable.error()
+                  << "): sign-ins will not survive a restart" << std::endl;
+    }
 }
 
 ShellWindow* WindowManager::find(WindowId id) const

@@ -64,6 +64,8 @@ private:
     std::expected<ShellWindow*, std::string> create_on_main_thread(WindowOptions, WebViewOptions);
     using LabelIndex = std::map<std::string, WindowId, std::less<>>;
     ShellWindow* find_labelled(LabelIndex const&, std::string_view label) const;
+    // Says once per folder, on standard error, when website data cannot be kept there.
+    void check_data_folder(std::filesystem::path const&);
 
     Platform& m_platform;
     AppContext const& m_context;
@@ -75,6 +77,8 @@ private:
     LabelIndex m_window_labels;
     LabelIndex m_web_view_labels;
     std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
+    // Main thread only, as creation is.
+    std::set<std::filesystem::path> m_checked_data_folders;
     WindowId m_next_id { 1 };
 };
 

@@ -102,5 +102,20 @@ TEST_F(Downloads, AreCancelledWhenTheClientGivesNoPath)
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
 
+TEST_F(Downloads, ADestinationThatCannotBeMadeIsReportedToTheClient)
+{
+    DownloadWatcher watcher(*shared.view);
+    shared.client.download_failures.clear();
+    auto const destination = folder.path / "no such folder" / "report.bin";
+    shared.client.download_destination = destination;
+    shared.view->load_url(server.url("/report.bin"));
+    ASSERT_TRUE(watcher.wait_until_finished());
+
+    EXPECT_TRUE(watcher.failed);
+    EXPECT_EQ(shared.client.download_failures,
+        (std::vector<std::pair<std::filesystem::path, std::string>> {
+            { destination, std::make_error_code(std::errc::no_such_file_or_directory).message() } }));
+}
+
 }
 }

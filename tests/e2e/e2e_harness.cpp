@@ -169,7 +169,7 @@ void FakeWebViewClient::on_page_load(PageLoadEvent event, std::string const& url
 ScriptDialogAnswer FakeWebViewClient::on_script_dialog(ScriptDialogKind kind)
 {
     script_dialogs.push_back(kind);
-    return ScriptDialogAnswer::Dismiss;
+    return kind == ScriptDialogKind::BeforeUnloadConfirm ? ScriptDialogAnswer::Confirm : ScriptDialogAnswer::Dismiss;
 }
 
 std::optional<ScriptMessage> FakeWebViewClient::wait_for_message(std::string const& type, std::size_t from)

@@ -82,6 +82,10 @@ public:
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
     std::optional<std::filesystem::path> on_download_destination(
         std::string const& source_url, std::string const& suggested_name) override;
+    void on_download_failed(std::filesystem::path const& destination, std::string const& cause) override
+    {
+        download_failures.emplace_back(destination, cause);
+    }
     bool on_new_window_request(std::string const& url) override;
     void on_page_load(PageLoadEvent, std::string const& url) override;
     void on_web_process_terminated() override { ++web_process_terminations; }
@@ -114,6 +118,7 @@ public:
     std::vector<std::pair<std::string, bool>> navigation_responses;
     std::optional<std::filesystem::path> download_destination;
     std::vector<std::pair<std::string, std::string>> download_requests;
+    std::vector<std::pair<std::filesystem::path, std::string>> download_failures;
     std::vector<std::string> new_window_requests;
     std::vector<std::pair<PageLoadEvent, std::string>> page_loads;
     std::vector<ScriptDialogKind> script_dialogs;

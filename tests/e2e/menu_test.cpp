@@ -28,6 +28,8 @@ Menu test_menu()
     return { {
         { "Orvelant", std::nullopt, true,
             { item(About, "About Orvelant"), separator(), item(Services, "Services"), separator(),
+                item(Hide, "Hide Orvelant", Shortcut { Modifier::Command, "h" }),
+                item(HideOthers, "Hide Others", Shortcut { Modifier::Option | Modifier::Command, "h" }), separator(),
                 item(Quit, "Quit Orvelant", Shortcut { Modifier::Command, "q" }) } },
         { "File", std::nullopt, true, { item(CloseWindow, "C&lose Window", Shortcut { Modifier::Command, "w" }) } },
         { "Edit", std::nullopt, true,
@@ -84,9 +86,9 @@ TEST(GtkMenu, RendersTheMenuInEveryWindowWithGtkShortcuts)
         GtkWidget* bar = find_menu_bar(GTK_WIDGET(native));
         ASSERT_TRUE(bar);
         EXPECT_EQ(shown_items(bar), (std::vector<std::string> { "Orvelant", "File", "Edit", "View", "Help" }));
-        // No Services on Linux, and no doubled separator where it stood.
+        // No Services and no Hide Others on Linux, and no doubled separator where Services stood.
         EXPECT_EQ(shown_items(submenu_titled(bar, "Orvelant")),
-            (std::vector<std::string> { "About Orvelant", "---", "Quit Orvelant" }));
+            (std::vector<std::string> { "About Orvelant", "---", "Hide Orvelant", "---", "Quit Orvelant" }));
         EXPECT_EQ(shown_items(submenu_titled(bar, "File")), (std::vector<std::string> { "Close Window" }));
         EXPECT_EQ(shown_items(submenu_titled(bar, "Help")), (std::vector<std::string> {}));
     }
@@ -112,8 +114,11 @@ TEST(GtkMenu, RendersTheMenuInEveryWindowWithGtkShortcuts)
         EXPECT_EQ(menu_sink.activations[0].first, shortcut.kind) << gdk_keyval_name(shortcut.key);
         EXPECT_EQ(menu_sink.activations[0].second, WindowId { 22 });
     }
-    // The macOS full-screen chord is not GNOME's.
+    // The macOS full-screen chord is not GNOME's, and Hide Others has no item to answer.
+    menu_sink.activations.clear();
     EXPECT_FALSE(gtk_accel_groups_activate(second, GDK_KEY_f, GdkModifierType(GDK_CONTROL_MASK)));
+    EXPECT_FALSE(gtk_accel_groups_activate(second, GDK_KEY_h, GdkModifierType(GDK_CONTROL_MASK | GDK_MOD1_MASK)));
+    EXPECT_TRUE(menu_sink.activations.empty());
 
     menu_sink.activations.clear();
     GtkWidget* first_bar = find_menu_bar(GTK_WIDGET(dynamic_cast<gtk::GtkNativeWindow&>(**existing).native()));

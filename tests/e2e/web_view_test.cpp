@@ -78,6 +78,43 @@ std::size_t toplevel_count()
     return count;
 }
 
+// A page that guards unsaved changes, touched by the user, is left when the user follows a
+// link: the before-unload question is answered "leave" without being shown.
+TEST(WkgWebView, AGuardedPageIsLeftByARealClickAfterUserInput)
+{
+    SharedWebView& shared = shared_web_view();
+    ASSERT_TRUE(shared.load("shell://localhost/guarded.html"));
+    auto& window = dynamic_cast<gtk::GtkNativeWindow&>(*shared.window);
+    GtkWidget* engine_view = GTK_WIDGET(dynamic_cast<gtk::WkgWebView&>(*shared.view).native());
+    // Typed on the X server's keyboard, into the window that has the focus.
+    window.focus();
+    ASSERT_TRUE(run_until([&] { return gtk_window_is_active(window.native()) && gtk_widget_get_mapped(engine_view); }));
+    gint x = 0;
+    gint y = 0;
+    // The engine view has a window of its own: its origin is the page's top left corner.
+    gdk_window_get_origin(gtk_widget_get_window(engine_view), &x, &y);
+    shared.client.script_dialogs.clear();
+
+    std::size_t from = shared.client.messages.size();
+    run_command("xdotool mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 20) + " click 1 type x");
+    ASSERT_TRUE(shared.client.wait_for_message("typed", from)) << "the input did not get the user's typing";
+    run_command("xdotool mousemove " + std::to_string(x + 50) + " " + std::to_string(y + 150) + " click 1");
+    EXPECT_TRUE(run_until([&] { return shared.view->url() == "shell://localhost/order.html"; })) << shared.view->url();
+    EXPECT_EQ(shared.client.script_dialogs, std::vector<ScriptDialogKind> { ScriptDialogKind::BeforeUnloadConfirm });
+}
+
+// print() from a frame (the page scripts replace it in the main frame only) reaches the
+// engine, whose own answer would be a modal dialog holding the frame's script.
+TEST(WkgWebView, PrintFromASubFrameShowsNothingAndReturns)
+{
+    SharedWebView& shared = shared_web_view();
+    std::size_t windows = toplevel_count();
+    std::size_t from = shared.client.messages.size();
+    ASSERT_TRUE(shared.load("shell://localhost/print.html"));
+    EXPECT_TRUE(shared.client.wait_for_message("printed", from));
+    EXPECT_EQ(toplevel_count(), windows);
+}
+
 TEST(WkgWebView, NewWindowRequestsAskTheClientAndOpenNothing)
 {
     SharedWebView& shared = shared_web_view();

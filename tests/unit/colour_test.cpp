@@ -27,6 +27,10 @@ TEST(Colour, HexForms)
         { "#ff000080", { 255, 0, 0, 0x80 } },
         { "\t0a0B0c0D\n", { 0x0a, 0x0b, 0x0c, 0x0d } },
         { "#000000", { 0, 0, 0, 255 } },
+        // White space is what a page's own trim() removes: Unicode's, not only ASCII's.
+        { "\u00A0#fff\u00A0", { 255, 255, 255, 255 } },
+        { "\u3000\u2003 #123\u2029\u0085", { 0x11, 0x22, 0x33, 255 } },
+        { "\u202F00ff00\u205F", { 0, 255, 0, 255 } },
     };
     for (auto const& [text, colour] : cases) {
         auto parsed = parse_hex_colour(text);
@@ -49,9 +53,25 @@ TEST(Colour, HexErrors)
         { "12345z", "Invalid hex color \"12345z\": `z` is not a hexadecimal digit" },
         { "#ff 000", "Invalid hex color \"#ff 000\": ` ` is not a hexadecimal digit" },
         { "+1f", "Invalid hex color \"+1f\": `+` is not a hexadecimal digit" },
+        // A character of several bytes is named whole; counting is by bytes.
+        { "\u00E91234", "Invalid hex color \"\u00E91234\": `\u00E9` is not a hexadecimal digit" },
+        { "#ff\u20AC0", "Invalid hex color \"#ff\u20AC0\": `\u20AC` is not a hexadecimal digit" },
+        { "#f\U0001F600f", "Invalid hex color \"#f\U0001F600f\": `\U0001F600` is not a hexadecimal digit" },
+        // Only White_Space is trimmed: a zero-width space or a byte-order mark is a character.
+        { "\u200Bfff", "Invalid hex color \"\u200Bfff\": `\u200B` is not a hexadecimal digit" },
+        { "#fff\uFEFF", "Invalid hex color \"#fff\uFEFF\": `\uFEFF` is not a hexadecimal digit" },
+        // Bytes that are no UTF-8 character (only C++ callers can pass them) are named as U+FFFD.
+        { "#ff\xC3", "Invalid hex color \"#ff\xC3\": `\uFFFD` is not a hexadecimal digit" },
     };
-    for (auto const& [text, error] : cases)
-        EXPECT_EQ(parse_hex_colour(text).error(), error) << text;
+    for (auto const& [text, error] : cases) {
+        auto parsed = parse_hex_colour(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error(), error) << text;
+    }
+    // What a page sends comes back to it as JSON text: the error must stay valid UTF-8.
+    auto from_page = colour_from_json(nlohmann::json::parse(R"("#\u00e9\u00e9\u00e9")"));
+    ASSERT_FALSE(from_page);
+    EXPECT_NO_THROW((void)nlohmann::json(from_page.error()).dump());
 }
 
 TEST(Colour, JsonForms)

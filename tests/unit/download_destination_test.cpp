@@ -1,4 +1,5 @@
 #include "shell/download_destination.h"
+#include "shell/writable_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,27 +66,52 @@ TEST(DownloadDestination, NumbersTheNameWhileTheCandidateExists)
     }
 }
 
-TEST(DownloadDestination, BaseFolderFallsBackToCurrentDirectoryThenRelative)
+TEST(DownloadDestination, CandidatesAreTheDownloadsFolderThenTheCurrentDirectory)
 {
     struct Case {
         std::optional<Path> downloads;
         std::optional<Path> current;
-        Path expected;
+        std::vector<Path> expected;
     };
     Case const cases[] {
-        { "/home/user/Downloads", "/work", "/home/user/Downloads" },
-        { std::nullopt, "/work", "/work" },
-        { Path {}, "/work", "/work" },
-        { std::nullopt, std::nullopt, Path {} },
+        { "/home/user/Downloads", "/work", { "/home/user/Downloads", "/work" } },
+        { std::nullopt, "/work", { "/work" } },
+        { Path {}, "/work", { "/work" } },
+        { "/home/user/Downloads", std::nullopt, { "/home/user/Downloads" } },
+        { std::nullopt, std::nullopt, {} },
     };
     for (auto const& c : cases) {
         auto const current = [&] { return c.current; };
-        EXPECT_EQ(downloads_base_folder(c.downloads, current), c.expected)
+        EXPECT_EQ(download_folder_candidates(c.downloads, current), c.expected)
             << c.downloads.value_or("(none)") << " / " << c.current.value_or("(none)");
     }
-    EXPECT_EQ(choose_download_destination(downloads_base_folder(std::nullopt, [] { return std::optional<Path> {}; }),
-                  "a.txt", fake_file_system({})),
-        Path("a.txt"));
+}
+
+TEST(DownloadDestination, BaseFolderIsTheFirstUsableCandidateOrAVisibleFailure)
+{
+    std::set<Path> const usable { "/home/user/Downloads", "/work" };
+    FolderCheck const check = [&](Path const& folder) -> std::expected<void, std::string> {
+        if (usable.contains(folder))
+            return {};
+        return std::unexpected(folder == "/srv/file" ? "Not a directory" : "Permission denied");
+    };
+    struct Case {
+        std::vector<Path> candidates;
+        std::expected<Path, std::string> expected;
+    };
+    Case const cases[] {
+        { { "/home/user/Downloads", "/work" }, Path("/home/user/Downloads") },
+        { { "/srv/file", "/work" }, Path("/work") },
+        { { "/srv/locked", "/srv/file", "/work" }, Path("/work") },
+        { { "/srv/file", "/srv/locked" },
+            std::unexpected("no folder can take it (/srv/file: Not a directory; /srv/locked: Permission denied)") },
+        { {}, std::unexpected("no folder to save it in is known") },
+    };
+    for (auto const& [candidates, expected] : cases)
+        EXPECT_EQ(downloads_base_folder(candidates, check), expected) << candidates.size();
+
+    EXPECT_EQ(download_failure_line("invoice.pdf", "no folder to save it in is known"),
+        "Download of \"invoice.pdf\" failed: no folder to save it in is known");
 }
 
 TEST(DownloadDestination, RealFileSystemCountsFilesFoldersAndLinks)
@@ -102,6 +128,13 @@ TEST(DownloadDestination, RealFileSystemCountsFilesFoldersAndLinks)
     EXPECT_FALSE(path_exists_on_disk(folder / "missing"));
     EXPECT_FALSE(path_exists_on_disk(folder / "invoice.pdf" / "inside")) << "not a folder";
     EXPECT_EQ(choose_download_destination(folder, "invoice.pdf", path_exists_on_disk), folder / "invoice (3).pdf");
+
+    // The real check makes a missing Downloads folder and passes over one that is a file.
+    std::ofstream(folder / "Downloads-file") << "not a folder";
+    EXPECT_EQ(downloads_base_folder({ folder / "Downloads" }, ensure_writable_folder), folder / "Downloads");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Downloads"));
+    EXPECT_EQ(downloads_base_folder({ folder / "Downloads-file", folder / "Downloads" }, ensure_writable_folder),
+        folder / "Downloads");
 
     std::filesystem::remove_all(folder);
 }

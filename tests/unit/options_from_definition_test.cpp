@@ -76,4 +76,38 @@ TEST(OptionsFromDefinition, PositionNeedsBothCoordinatesAndStoresFollowTheDefini
     EXPECT_EQ(web_view->background_colour, (std::array<std::uint8_t, 4> { 0x10, 0x20, 0x30, 0xff }));
 }
 
+TEST(OptionsFromDefinition, RelativeDataDirectoriesStayInsideTheDataFolder)
+{
+    struct Case {
+        char const* directory;
+        std::optional<std::filesystem::path> expected;
+    };
+    Case const cases[] {
+        { "profiles/a", "/data/app/profiles/a" },
+        { "./a/./b", "/data/app/./a/./b" },
+        { "a..b/..c", "/data/app/a..b/..c" },
+        { "/elsewhere/store", "/elsewhere/store" },
+        { "..", std::nullopt },
+        { "../..", std::nullopt },
+        { "../other-app", std::nullopt },
+        { "a/../../x", std::nullopt },
+        { "a/..", std::nullopt },
+        { "a/b/../..", std::nullopt },
+    };
+    for (auto const& [directory, expected] : cases) {
+        WindowDefinition definition;
+        definition.data_directory = directory;
+        auto web_view = web_view_options_from(definition, { "/data/app" });
+        if (!expected) {
+            ASSERT_FALSE(web_view) << directory;
+            EXPECT_EQ(web_view.error(), "invalid data directory `" + std::string(directory)
+                    + "`: a relative data directory must stay inside the application's data folder");
+            continue;
+        }
+        ASSERT_TRUE(web_view) << directory << ": " << web_view.error();
+        EXPECT_EQ(web_view->data_directory, expected) << directory;
+        EXPECT_EQ(web_view->data_store.directory, *expected) << directory;
+    }
+}
+
 }

@@ -2,6 +2,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/media_capture_policy.h"
 #include "config/build_context.h"
+#include "shell/options_from_definition.h"
 #include "startup/application.h"
 
 #include <algorithm>
@@ -48,11 +49,22 @@ TEST(WebViewPolicy, NavigationStaysInPlaceAndPopupsOpenNothing)
     });
 }
 
-TEST(WebViewPolicy, DialogsAreDismissedAndFileChoosersGetWhatTheyAsk)
+TEST(WebViewPolicy, DialogsAreDismissedButLeavingAPageIsConfirmedAndFileChoosersGetWhatTheyAsk)
 {
     with_main_web_view([](auto&, auto&, WebViewClient& client) {
-        for (auto kind : { ScriptDialogKind::Alert, ScriptDialogKind::Confirm, ScriptDialogKind::Prompt, ScriptDialogKind::BeforeUnloadConfirm })
-            EXPECT_EQ(client.on_script_dialog(kind), ScriptDialogAnswer::Dismiss);
+        struct Case {
+            ScriptDialogKind kind;
+            ScriptDialogAnswer answer;
+        };
+        Case const cases[] {
+            { ScriptDialogKind::Alert, ScriptDialogAnswer::Dismiss },
+            { ScriptDialogKind::Confirm, ScriptDialogAnswer::Dismiss },
+            { ScriptDialogKind::Prompt, ScriptDialogAnswer::Dismiss },
+            // Navigation is allowed in place: a guarded page must not keep the user.
+            { ScriptDialogKind::BeforeUnloadConfirm, ScriptDialogAnswer::Confirm },
+        };
+        for (auto [kind, answer] : cases)
+            EXPECT_EQ(client.on_script_dialog(kind), answer) << static_cast<int>(kind);
         auto answer = client.on_file_chooser({ .multiple = true, .directories = true });
         EXPECT_TRUE(answer.multiple);
         EXPECT_TRUE(answer.directories);
@@ -114,6 +126,127 @@ TEST(WebViewPolicy, DownloadsAreNumberedInTheDownloadsFolderAndNeverEscapeIt)
         },
         [&](headless::HeadlessPlatform& platform) { platform.set_downloads_dir(folder); });
     std::filesystem::remove_all(folder);
+}
+
+// A folder of its own per test, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvelant-policy-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// Runs `body` with `folder` as the current directory, which is restored afterwards.
+void in_directory(std::filesystem::path const& folder, std::function<void()> const& body)
+{
+    auto const previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    body();
+    std::filesystem::current_path(previous);
+}
+
+TEST(WebViewPolicy, AMissingDownloadsFolderIsMadeAndAnUnusableOneGivesWayToTheCurrentDirectory)
+{
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    std::filesystem::create_directory(scratch.path / "cwd");
+    std::ofstream(scratch.path / "Downloads-file") << "not a folder";
+    struct Case {
+        std::filesystem::path downloads;
+        std::filesystem::path lands_in;
+    };
+    Case const cases[] {
+        { scratch.path / "home" / "Downloads", scratch.path / "home" / "Downloads" },
+        { scratch.path / "Downloads-file", scratch.path / "cwd" },
+        { scratch.path / "Downloads-file" / "inside", scratch.path / "cwd" },
+    };
+    for (auto const& [downloads, lands_in] : cases) {
+        in_directory(scratch.path / "cwd", [&] {
+            testing::internal::CaptureStderr();
+            with_main_web_view(
+                [&](auto&, auto&, WebViewClient& client) {
+                    EXPECT_EQ(client.on_download_destination("https://app.orvelant.com/i", "invoice.pdf"), lands_in / "invoice.pdf")
+                        << downloads;
+                },
+                [&](headless::HeadlessPlatform& platform) {
+                    platform.set_downloads_dir(downloads);
+                    platform.set_user_data_dir(scratch.path / "data");
+                });
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << downloads;
+        });
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path / "home" / "Downloads"));
+}
+
+TEST(WebViewPolicy, ADownloadThatCannotBeWrittenAnywhereSaysSoOnStandardError)
+{
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    std::ofstream(scratch.path / "Downloads") << "not a folder";
+    // A current directory that has been removed cannot be determined, so nothing is left.
+    std::filesystem::create_directory(scratch.path / "gone");
+    std::string output;
+    in_directory(scratch.path / "gone", [&] {
+        std::filesystem::remove(scratch.path / "gone");
+        testing::internal::CaptureStderr();
+        with_main_web_view(
+            [&](auto&, auto&, WebViewClient& client) {
+                EXPECT_FALSE(client.on_download_destination("https://app.orvelant.com/i", "../report.pdf"));
+                client.on_download_failed("/srv/Downloads/notes.txt", "No space left on device");
+            },
+            [&](headless::HeadlessPlatform& platform) {
+                platform.set_downloads_dir(scratch.path / "Downloads");
+                platform.set_user_data_dir(scratch.path / "data");
+            });
+        output = testing::internal::GetCapturedStderr();
+    });
+    EXPECT_EQ(output,
+        "Download of \"report.pdf\" failed: no folder can take it (" + (scratch.path / "Downloads").string() + ": "
+            + std::make_error_code(std::errc::not_a_directory).message() + ")\n"
+            + "Download of \"/srv/Downloads/notes.txt\" failed: No space left on device\n");
+}
+
+TEST(WebViewPolicy, AnUnusableDataFolderIsReportedOnceForAllItsWebViews)
+{
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    std::ofstream(scratch.path / "share") << "not a folder";
+    struct Case {
+        std::filesystem::path data_home;
+        std::string expected;
+    };
+    std::string const warning = "Website data cannot be kept in " + (scratch.path / "share" / "com.orvelant.app").string() + " ("
+        + std::make_error_code(std::errc::not_a_directory).message() + "): sign-ins will not survive a restart\n";
+    Case const cases[] {
+        { scratch.path / "share", warning },
+        { scratch.path / "fresh", "" },
+    };
+    for (auto const& [data_home, expected] : cases) {
+        testing::internal::CaptureStderr();
+        headless::HeadlessPlatform platform;
+        platform.set_user_data_dir(data_home);
+        auto context = build_context(product_context_source(), AssetTable {});
+        ASSERT_TRUE(context);
+        Application application(ShellBuilder::with_invoke_key(std::string(20, 'k')), std::move(*context), platform);
+        platform.loop().add_user_action([&] {
+            // A second web view on the same data folder is not warned about again.
+            auto definition = application.context().windows.front();
+            definition.label = "second";
+            auto web_view_options = web_view_options_from(definition, { application.windows().app_data_dir() });
+            ASSERT_TRUE(web_view_options);
+            EXPECT_TRUE(application.windows().create_window_with_web_view(window_options_from(definition, {}), *web_view_options));
+            application.quit();
+        });
+        ASSERT_TRUE(application.run());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << data_home;
+        // Judging the folder makes nothing.
+        EXPECT_FALSE(std::filesystem::exists(scratch.path / "fresh")) << data_home;
+    }
 }
 
 TEST(WebViewPolicy, AppSchemeAnswersWithTheWindowOrigin)

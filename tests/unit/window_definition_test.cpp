@@ -1,7 +1,9 @@
+#include "config/bounded_json.h"
 #include "config/main_window.h"
 #include "config/window_definition.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>
@@ -165,9 +167,9 @@ TEST(WindowDefinitionParse, FieldGivenTwiceIsADuplicateNamedByItsCamelKey)
 TEST(WindowDefinitionParse, KeysAreCheckedInDocumentOrder)
 {
     EXPECT_TRUE(parse_error(R"({"bogus": 1, "width": "wide"})").starts_with("unknown field `bogus`"));
-    EXPECT_EQ(parse_error(R"({"width": "wide", "bogus": 1})"), "invalid type: string \"wide\", expected a number, in field `width`");
+    EXPECT_EQ(parse_error(R"({"width": "wide", "bogus": 1})"), "invalid type: string \"wide\", expected a number");
     // The first of two values is read before the repetition is seen.
-    EXPECT_EQ(parse_error(R"({"label": 5, "label": "x"})"), "invalid type: integer `5`, expected a string, in field `label`");
+    EXPECT_EQ(parse_error(R"({"label": 5, "label": "x"})"), "invalid type: integer `5`, expected a string");
     EXPECT_EQ(parse_error(R"({"label": "x", "label": 5})"), "duplicate field `label`");
 }
 
@@ -178,32 +180,31 @@ TEST(WindowDefinitionParse, ValueTypes)
         char const* error;
     };
     Case const cases[] {
-        { R"({"resizable": "true"})", "invalid type: string \"true\", expected a boolean, in field `resizable`" },
-        { R"({"resizable": 1})", "invalid type: integer `1`, expected a boolean, in field `resizable`" },
-        { R"({"resizable": null})", "invalid type: null, expected a boolean, in field `resizable`" },
-        { R"({"devtools": "yes"})", "invalid type: string \"yes\", expected a boolean, in field `devtools`" },
-        { R"({"width": null})", "invalid type: null, expected a number, in field `width`" },
-        { R"({"min-width": true})", "invalid type: boolean `true`, expected a number, in field `min-width`" },
-        { R"({"x": [1]})", "invalid type: array, expected a number, in field `x`" },
-        { R"({"title": {}})", "invalid type: object, expected a string, in field `title`" },
-        { R"({"label": null})", "invalid type: null, expected a string, in field `label`" },
-        { R"({"userAgent": 2.5})", "invalid type: floating point `2.5`, expected a string, in field `userAgent`" },
+        { R"({"resizable": "true"})", "invalid type: string \"true\", expected a boolean" },
+        { R"({"resizable": 1})", "invalid type: integer `1`, expected a boolean" },
+        { R"({"resizable": null})", "invalid type: null, expected a boolean" },
+        { R"({"devtools": "yes"})", "invalid type: string \"yes\", expected a boolean" },
+        { R"({"width": null})", "invalid type: null, expected a number" },
+        { R"({"min-width": true})", "invalid type: boolean `true`, expected a number" },
+        { R"({"x": [1]})", "invalid type: array, expected a number" },
+        { R"({"title": {}})", "invalid type: object, expected a string" },
+        { R"({"label": null})", "invalid type: null, expected a string" },
+        { R"({"userAgent": 2.5})", "invalid type: floating point `2.5`, expected a string" },
         { R"({"url": 5})",
             "data did not match any form of WindowUrl: expected a string holding an absolute URL or an app path, got integer "
-            "`5`, in field `url`" },
+            "`5`" },
         { R"({"url": null})",
-            "data did not match any form of WindowUrl: expected a string holding an absolute URL or an app path, got null, "
-            "in field `url`" },
-        { R"({"theme": 1})", "invalid type: integer `1`, expected a string, in field `theme`" },
-        { R"({"titleBarStyle": false})", "invalid type: boolean `false`, expected a string, in field `titleBarStyle`" },
+            "data did not match any form of WindowUrl: expected a string holding an absolute URL or an app path, got null" },
+        { R"({"theme": 1})", "invalid type: integer `1`, expected a string" },
+        { R"({"titleBarStyle": false})", "invalid type: boolean `false`, expected a string" },
         { R"({"backgroundThrottling": "Suspend"})",
-            "unknown variant `Suspend`, expected one of `disabled`, `suspend`, `throttle`, in field `backgroundThrottling`" },
+            "unknown variant `Suspend`, expected one of `disabled`, `suspend`, `throttle`" },
         { R"({"scroll-bar-style": "fluentoverlay"})",
-            "unknown variant `fluentoverlay`, expected one of `default`, `fluentOverlay`, in field `scroll-bar-style`" },
-        { R"({"scrollBarStyle": null})", "invalid type: null, expected one of `default`, `fluentOverlay`, in field `scrollBarStyle`" },
+            "unknown variant `fluentoverlay`, expected one of `default`, `fluentOverlay`" },
+        { R"({"scrollBarStyle": null})", "invalid type: null, expected one of `default`, `fluentOverlay`" },
         { R"({"proxyUrl": "http://proxy local:8080"})",
-            "invalid URL \"http://proxy local:8080\": invalid character in the URL, in field `proxyUrl`" },
-        { R"({"proxyUrl": "127.0.0.1"})", "invalid URL \"127.0.0.1\": relative URL without a base, in field `proxyUrl`" },
+            "invalid URL \"http://proxy local:8080\": invalid character in the URL" },
+        { R"({"proxyUrl": "127.0.0.1"})", "invalid URL \"127.0.0.1\": relative URL without a base" },
     };
     for (auto const& [json, error] : cases)
         EXPECT_EQ(parse_error(json), error) << json;
@@ -245,6 +246,21 @@ TEST(WindowDefinitionParse, Urls)
         auto parsed = parse_window_definition(std::string(R"({"url": ")") + text + "\"}");
         ASSERT_TRUE(parsed) << text;
         EXPECT_EQ(parsed->url, (WindowUrl { kind, text })) << text;
+    }
+    // What a web engine takes for an absolute URL is one, kept as the engine would read it.
+    struct Cleaned {
+        char const* json;
+        WindowUrl url;
+    };
+    Cleaned const cleaned[] {
+        { R"({"url": " https://example.com/a b "})", { WindowUrl::Kind::External, "https://example.com/a%20b" } },
+        { R"({"url": "https://example.com/?q=a|b"})", { WindowUrl::Kind::External, "https://example.com/?q=a%7Cb" } },
+        { R"({"url": "a: "})", { WindowUrl::Kind::CustomProtocol, "a:" } },
+    };
+    for (auto const& [json, url] : cleaned) {
+        auto parsed = parse_window_definition(json);
+        ASSERT_TRUE(parsed) << json;
+        EXPECT_EQ(parsed->url, url) << json;
     }
 }
 
@@ -310,41 +326,39 @@ TEST(WindowDefinitionParse, StructuredFieldErrors)
     };
     Case const cases[] {
         { R"({"preventOverflow": "yes"})",
-            "invalid type: string \"yes\", expected a boolean or an object with width and height, in field `preventOverflow`" },
-        { R"({"preventOverflow": {"width": 10}})", "missing field `height`, in field `preventOverflow`" },
+            "invalid type: string \"yes\", expected a boolean or an object with width and height" },
+        { R"({"preventOverflow": {"width": 10}})", "missing field `height`" },
         { R"({"preventOverflow": {"width": -1, "height": 0}})",
-            "invalid value: integer `-1`, expected an integer from 0 to 4294967295, in field `preventOverflow`" },
+            "invalid value: integer `-1`, expected an integer from 0 to 4294967295" },
         { R"({"preventOverflow": {"width": 4294967296, "height": 0}})",
-            "invalid value: integer `4294967296`, expected an integer from 0 to 4294967295, in field `preventOverflow`" },
+            "invalid value: integer `4294967296`, expected an integer from 0 to 4294967295" },
         { R"({"preventOverflow": {"width": 1.5, "height": 0}})",
-            "invalid type: floating point `1.5`, expected an integer from 0 to 4294967295, in field `preventOverflow`" },
-        { R"({"trafficLightPosition": [1, 2, 3]})", "invalid length 3, expected an array of 2 numbers, in field `trafficLightPosition`" },
-        { R"({"trafficLightPosition": {"x": 1}})", "missing field `y`, in field `trafficLightPosition`" },
-        { R"({"trafficLightPosition": ["1", 2]})", "invalid type: string \"1\", expected a number, in field `trafficLightPosition`" },
+            "invalid type: floating point `1.5`, expected an integer from 0 to 4294967295" },
+        { R"({"trafficLightPosition": [1, 2, 3]})", "invalid length 3, expected an array of 2 numbers" },
+        { R"({"trafficLightPosition": {"x": 1}})", "missing field `y`" },
+        { R"({"trafficLightPosition": ["1", 2]})", "invalid type: string \"1\", expected a number" },
         { R"({"trafficLightPosition": 5})",
-            "invalid type: integer `5`, expected a position: an array of 2 numbers or an object with x and y, in field "
-            "`trafficLightPosition`" },
+            "invalid type: integer `5`, expected a position: an array of 2 numbers or an object with x and y" },
         { R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
-            "invalid length 15, expected an array of 16 integers from 0 to 255, in field `dataStoreIdentifier`" },
+            "invalid length 15, expected an array of 16 integers from 0 to 255" },
         { R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
-            "invalid length 17, expected an array of 16 integers from 0 to 255, in field `dataStoreIdentifier`" },
+            "invalid length 17, expected an array of 16 integers from 0 to 255" },
         { R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,256]})",
-            "invalid value: integer `256`, expected an integer from 0 to 255, in field `dataStoreIdentifier`" },
+            "invalid value: integer `256`, expected an integer from 0 to 255" },
         { R"({"data-store-identifier": "0123456789abcdef"})",
-            "invalid type: string \"0123456789abcdef\", expected an array of 16 integers from 0 to 255, in field "
-            "`data-store-identifier`" },
-        { R"({"windowEffects": {}})", "missing field `effects`, in field `windowEffects`" },
+            "invalid type: string \"0123456789abcdef\", expected an array of 16 integers from 0 to 255" },
+        { R"({"windowEffects": {}})", "missing field `effects`" },
         { R"({"windowEffects": {"effects": ["Blur"]}})",
             "unknown variant `Blur`, expected one of `appearanceBased`, `light`, `dark`, `mediumLight`, `ultraDark`, `titlebar`, "
             "`selection`, `menu`, `popover`, `sidebar`, `headerView`, `sheet`, `windowBackground`, `hudWindow`, `fullScreenUI`, "
             "`tooltip`, `contentBackground`, `underWindowBackground`, `underPageBackground`, `mica`, `micaDark`, `micaLight`, "
-            "`tabbed`, `tabbedDark`, `tabbedLight`, `blur`, `acrylic`, in field `windowEffects`" },
+            "`tabbed`, `tabbedDark`, `tabbedLight`, `blur`, `acrylic`" },
         { R"({"windowEffects": {"effects": [], "state": "on"}})",
-            "unknown variant `on`, expected one of `followsWindowActiveState`, `active`, `inactive`, in field `windowEffects`" },
+            "unknown variant `on`, expected one of `followsWindowActiveState`, `active`, `inactive`" },
         { R"({"windowEffects": {"effects": [], "color": "#12"}})",
-            "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff, in field `windowEffects`" },
+            "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff" },
         { R"({"backgroundColor": "#fffff"})",
-            "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff, in field `backgroundColor`" },
+            "Invalid hex color length, must be either 3, 6 or 8, for example: #fff, #ffffff, or #ffffffff" },
     };
     for (auto const& [json, error] : cases)
         EXPECT_EQ(parse_error(json), error) << json;
@@ -369,6 +383,42 @@ TEST(WindowDefinitionParse, InputMustBeAJsonObject)
         auto error = parse_error(broken);
         EXPECT_TRUE(error.starts_with("parse error at line 1, column ")) << broken << ": " << error;
     }
+    // The reader quotes what it last read, which can stop inside a character: the error of
+    // UTF-8 input goes back to the page as JSON and must stay UTF-8.
+    for (auto const* broken : { "[[[777\u00C4\"x&", "{\"a\u00E9\": 1\u20AC", "7\U0001F600" }) {
+        auto error = parse_error(broken);
+        EXPECT_TRUE(error.starts_with("parse error at line 1, column ")) << broken << ": " << error;
+        EXPECT_NO_THROW((void)nlohmann::json(error).dump()) << broken;
+    }
+}
+
+TEST(WindowDefinitionParse, DeepNestingIsRefusedBeforeAnythingIsCopied)
+{
+    // `depth` counts the definition object itself; the nested value sits under a known key,
+    // where it is read (and refused as no string) when not too deep.
+    auto nested_under_label = [](std::size_t depth) {
+        return R"({"label": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    struct Case {
+        std::size_t depth;
+        std::string error;
+    };
+    Case const cases[] {
+        { 2, "invalid type: array, expected a string" },
+        { 511, "invalid type: array, expected a string" },
+        { 512, "invalid type: array, expected a string" },
+        { 513, json_too_deep_message() },
+        { 100'000, json_too_deep_message() },
+    };
+    for (auto const& [depth, error] : cases)
+        EXPECT_EQ(parse_error(nested_under_label(depth)), error) << depth;
+
+    // Objects nest like arrays, and a deep value behind an unknown key is refused too.
+    std::string deep_objects = R"({"bogus": )";
+    for (int i = 0; i < 100'000; ++i)
+        deep_objects += R"({"a": )";
+    deep_objects += "1" + std::string(100'001, '}');
+    EXPECT_EQ(parse_error(deep_objects), json_too_deep_message());
 }
 
 TEST(WindowDefinitionParse, LabelAndAppPathOnlyTakeDefaults)

@@ -11,8 +11,9 @@ namespace orvelant::gtk {
 
 namespace {
 
-// Items with no GTK counterpart: the Services submenu is filled by macOS itself.
-constexpr PredefinedItemKind kinds_without_rendering[] = { PredefinedItemKind::Services };
+// Items with no GTK counterpart: the Services submenu is filled by macOS itself, and
+// hiding other applications is the desktop's business, not an application's, on Linux.
+constexpr PredefinedItemKind kinds_without_rendering[] = { PredefinedItemKind::Services, PredefinedItemKind::HideOthers };
 
 bool renders(MenuNode const& node)
 {

@@ -10,6 +10,7 @@
 #include "platform/gtk/wkg_web_context.h"
 #include "platform/gtk/wkg_web_view.h"
 #include "platform/xdg_base_dir.h"
+#include "platform/xdg_folders.h"
 
 #include "platform/display_name.h"
 
@@ -45,6 +46,11 @@ gboolean on_termination_signal(gpointer sink)
     return G_SOURCE_CONTINUE;
 }
 
+std::optional<std::string_view> optional_text(char const* text)
+{
+    return text ? std::optional<std::string_view>(text) : std::nullopt;
+}
+
 class GtkPlatform final : public Platform {
 public:
     ~GtkPlatform() override { remove_signal_sources(); }
@@ -73,8 +79,8 @@ public:
 
     std::optional<std::filesystem::path> user_data_dir() const override
     {
-        char const* directory = g_get_user_data_dir();
-        return directory && *directory ? std::optional<std::filesystem::path>(directory) : std::nullopt;
+        // Not g_get_user_data_dir(): it takes a relative $XDG_DATA_HOME as it is.
+        return xdg_data_home(optional_text(g_getenv("XDG_DATA_HOME")), optional_text(g_get_home_dir()));
     }
 
     std::optional<std::filesystem::path> user_cache_dir() const override
@@ -84,16 +90,8 @@ public:
 
     std::optional<std::filesystem::path> downloads_dir() const override
     {
-        char const* directory = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-        if (directory && *directory)
-            return std::filesystem::path(directory);
-        // Without XDG user-dirs configuration the Downloads folder is still the usual
-        // one in the home folder, when it is there.
-        std::error_code error;
-        auto conventional = std::filesystem::path(g_get_home_dir()) / "Downloads";
-        if (std::filesystem::is_directory(conventional, error))
-            return conventional;
-        return std::nullopt;
+        return xdg_downloads_folder(optional_text(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)),
+            optional_text(g_get_home_dir()));
     }
 
     std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink) override

@@ -7,7 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <expected>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace orvelant::gtk {
 
@@ -16,13 +20,27 @@ namespace {
 // WebKit refuses to write over an existing destination, but then deletes that file as
 // the remains of its failed download. So the path is taken by creating it here, atomically
 // and only if nothing is there; WebKit may then write over what is ours.
-bool claim(std::filesystem::path const& path)
+// Fails with the system's cause.
+std::expected<void, std::string> claim(std::filesystem::path const& path)
 {
     int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return false;
+        return std::unexpected(std::generic_category().message(errno));
     close(descriptor);
-    return true;
+    return {};
+}
+
+// Only a failure to write is the client's to hear of: a cancelled download was cancelled
+// on purpose, and a broken transfer leaves its partial file where the user finds it.
+void on_failed(WebKitDownload* download, GError* error)
+{
+    if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_DESTINATION))
+        return;
+    WkgWebView* view = WkgWebView::from(webkit_download_get_web_view(download));
+    char const* destination = webkit_download_get_destination(download);
+    GCharPtr path(destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr);
+    if (view && path)
+        view->client().on_download_failed(path.get(), error->message);
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name)
@@ -42,8 +60,14 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name)
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(*destination, error);
     GCharPtr uri(error ? nullptr : g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
-    if (!uri || !claim(absolute)) {
+    if (!uri) {
         webkit_download_cancel(download);
+        view->client().on_download_failed(*destination, error ? error.message() : "not a file name");
+        return TRUE;
+    }
+    if (auto claimed = claim(absolute); !claimed) {
+        webkit_download_cancel(download);
+        view->client().on_download_failed(absolute, claimed.error());
         return TRUE;
     }
     webkit_download_set_destination(download, uri.get());
@@ -57,6 +81,7 @@ void watch_download(WebKitDownload* download)
     webkit_download_set_allow_overwrite(download, TRUE);
     // Lives as long as the download itself: no object of ours is captured.
     signal_connect<&on_decide_destination>(download, "decide-destination");
+    signal_connect<&on_failed>(download, "failed");
 }
 
 }

@@ -115,6 +115,7 @@ void WkgWebView::connect_signals(WebViewOptions const& options)
     m_signals.connect<&WkgWebView::on_run_file_chooser>(view, "run-file-chooser", this);
     m_signals.connect<&WkgWebView::on_permission_request>(view, "permission-request", this);
     m_signals.connect<&WkgWebView::on_script_dialog>(view, "script-dialog", this);
+    m_signals.connect<&WkgWebView::on_print>(view, "print", this);
     if (options.script_message_handler) {
         // Connected before the name is registered, so no early message is missed.
         std::string signal = "script-message-received::" + *options.script_message_handler;

@@ -62,6 +62,7 @@ private:
     gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest*);
     gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*);
     gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog*);
+    gboolean on_print(WebKitWebView*, WebKitPrintOperation*);
 
     void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*);
 

@@ -64,8 +64,26 @@ gboolean WkgWebView::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog
 {
     // Handled without an answer set, the dialog counts as dismissed: alert returns,
     // confirm gives false, prompt gives null.
-    return m_client.on_script_dialog(to_kind(webkit_script_dialog_get_dialog_type(dialog)))
-        == ScriptDialogAnswer::Dismiss;
+    auto const type = webkit_script_dialog_get_dialog_type(dialog);
+    switch (m_client.on_script_dialog(to_kind(type))) {
+    case ScriptDialogAnswer::Dismiss:
+        return TRUE;
+    case ScriptDialogAnswer::Confirm:
+        if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM || type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+        return TRUE;
+    case ScriptDialogAnswer::ShowNative:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+gboolean WkgWebView::on_print(WebKitWebView*, WebKitPrintOperation*)
+{
+    // The shell prints nothing, and the engine's own answer is a modal dialog that holds
+    // the page's script until someone closes it: the request is taken and dropped, from
+    // whichever frame it came (the page scripts replace print() in the main frame only).
+    return TRUE;
 }
 
 }

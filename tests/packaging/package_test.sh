@@ -47,6 +47,10 @@ for size in "${sizes[@]}"; do
 done
 check "the scalable icon is the SVG drawing" 'file -b "$work/root/usr/share/icons/hicolor/scalable/apps/$identifier.svg" | grep -q "SVG"'
 check "the executable is stripped" 'file -b "$work/root/usr/bin/orvelant" | grep -q ", stripped"'
+check "the packaged executable's bundle marker names the .deb" \
+    '[ "$(grep -aoc "__ORVELANT_BUNDLE__deb" "$work/root/usr/bin/orvelant")" = 1 ] &&
+     ! grep -aq "__ORVELANT_BUNDLE__unknown" "$work/root/usr/bin/orvelant"'
+check "the build's own executable still says unknown" 'grep -aq "__ORVELANT_BUNDLE__unknown" "$build/src/startup/orvelant"'
 
 check "the package is orvelant $version for amd64" \
     '[ "$(dpkg-deb -f "$deb" Package Version Architecture)" = "$(printf "Package: orvelant\nVersion: %s\nArchitecture: amd64" "$version")" ]'

@@ -25,6 +25,10 @@ TEST(WindowUrl, ClassifiedByScheme)
         { "", Kind::AppPath },
         { "https://exa mple.com/", Kind::AppPath },
         { "http://", Kind::AppPath },
+        // An empty path before a fragment or query.
+        { "f0p:#", Kind::CustomProtocol },
+        { "x:?q", Kind::CustomProtocol },
+        { "https:?q", Kind::AppPath },
     };
     for (auto const& [text, kind] : cases) {
         auto url = classify_window_url(text);
@@ -96,6 +100,7 @@ TEST(WindowUrl, AbsoluteUrlsParse)
         { "https://app orvelant.com/", "invalid URL \"https://app orvelant.com/\": invalid character in the URL" },
         { "http://[::1/", "invalid URL \"http://[::1/\": malformed URL" },
         { "https://", "invalid URL \"https://\": empty host" },
+        { "https:#x", "invalid URL \"https:#x\": empty host" },
         { "https:/app.orvelant.com", "invalid URL \"https:/app.orvelant.com\": empty host" },
         { "https://app.orvelant.com:65536/", "invalid URL \"https://app.orvelant.com:65536/\": invalid port number" },
         // Spaces and control characters are refused before the strict grammar sees them.

@@ -118,6 +118,7 @@ public:
     NavigationDecision on_navigation_action(std::string const&, bool) override { return NavigationDecision::Allow; }
     NavigationDecision on_navigation_response(std::string const&, bool) override { return NavigationDecision::Allow; }
     std::optional<std::filesystem::path> on_download_destination(std::string const&, std::string const&) override { return std::nullopt; }
+    void on_download_failed(std::filesystem::path const&, std::string const&) override { }
     bool on_new_window_request(std::string const&) override { return false; }
     void on_page_load(PageLoadEvent, std::string const&) override { }
     void on_web_process_terminated() override { std::fputs("the web process ended\n", stderr); }
@@ -312,11 +313,12 @@ int main(int argc, char** argv)
     bool quick = argc > 1 && std::string_view(argv[1]) == "--quick";
     // Without compositing the first paint comes at once instead of up to a second late.
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-    auto platform = make_gtk_platform();
-    if (!platform) {
-        std::fputs("GTK could not open a display\n", stderr);
+    auto made = make_gtk_platform();
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
+    auto platform = std::move(*made);
 
     BenchHost host;
     host.poster = [&](std::function<void()> task) { platform->loop().post(std::move(task)); };
@@ -327,10 +329,10 @@ int main(int argc, char** argv)
     BenchClient client(bridge);
 
     struct NoWindowEvents final : WindowEventSink {
-        void on_resized(PhysicalSize) override { }
-        void on_moved(PhysicalPosition) override { }
+        void on_resized(LogicalSize, double) override { }
+        void on_moved(LogicalPosition, double) override { }
         void on_focus_changed(bool) override { }
-        void on_scale_factor_changed(double, PhysicalSize) override { }
+        void on_scale_factor_changed(double, LogicalSize) override { }
         void on_theme_changed(SystemTheme) override { }
         void on_close_requested() override { }
         void on_destroyed() override { }

@@ -29,6 +29,7 @@ public:
     void on_script_message(ShellWindow&, std::string const&, std::string const&) override { raise(); }
     void post(std::function<void()>) override { raise(); }
     bool on_main_thread() const override { return true; }
+    EventChannel* event_channel() override { return nullptr; }
 };
 
 }

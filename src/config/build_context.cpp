@@ -30,9 +30,11 @@ std::expected<AppContext, std::string> build_context(ContextSource const& source
     if (!command_table)
         return std::unexpected(command_table.error());
 
+    // The identity reports the package's version: one text, parsed once.
+    std::string identity_version = version->to_string();
     AppContext context {
         .identity = { .product_name = product_identity::product_name, .executable_name = std::nullopt,
-            .version = product_identity::version, .identifier = product_identity::identifier },
+            .version = std::move(identity_version), .identifier = product_identity::identifier },
         .package = { .name = product_identity::product_name, .version = std::move(*version), .authors = product_identity::authors,
             .description = product_identity::description, .source_package_name = product_identity::source_package_name },
         .build = { .development_server_url = source.development_server_url, .front_end_dist = "../public" },

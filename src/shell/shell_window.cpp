@@ -36,7 +36,7 @@ void ShellWindow::attach_web_view(std::unique_ptr<NativeWebView> web_view, WebVi
 
 void ShellWindow::request_close()
 {
-    if (m_destroyed || !m_events)
+    if (m_destroyed)
         return;
     // One pass, one signal: a hold by the page or by the application keeps the window
     // for this request only.
@@ -46,7 +46,8 @@ void ShellWindow::request_close()
         if (channel->has_page_listener("shell://close-requested", window_listeners(m_label)))
             prevented = true;
     }
-    forward_window_event(m_events->close_requested());
+    if (m_events)
+        forward_window_event(m_events->close_requested());
     if (m_delegate.on_close_requested(*this))
         prevented = true;
     if (!prevented)

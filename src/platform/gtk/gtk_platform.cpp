@@ -10,7 +10,6 @@
 #include "platform/gtk/wkg_web_context.h"
 #include "platform/gtk/wkg_web_view.h"
 #include "platform/xdg_base_dir.h"
-#include "platform/xdg_folders.h"
 
 #include "platform/display_name.h"
 
@@ -46,11 +45,6 @@ gboolean on_termination_signal(gpointer sink)
     return G_SOURCE_CONTINUE;
 }
 
-std::optional<std::string_view> optional_text(char const* text)
-{
-    return text ? std::optional<std::string_view>(text) : std::nullopt;
-}
-
 class GtkPlatform final : public Platform {
 public:
     ~GtkPlatform() override { remove_signal_sources(); }
@@ -80,18 +74,18 @@ public:
     std::optional<std::filesystem::path> user_data_dir() const override
     {
         // Not g_get_user_data_dir(): it takes a relative $XDG_DATA_HOME as it is.
-        return xdg_data_home(optional_text(g_getenv("XDG_DATA_HOME")), optional_text(g_get_home_dir()));
+        return xdg_base_dir(g_getenv("XDG_DATA_HOME"), g_get_home_dir(), ".local/share");
     }
 
     std::optional<std::filesystem::path> user_cache_dir() const override
     {
-        return xdg_base_dir(std::getenv("XDG_CACHE_HOME"), g_get_home_dir(), ".cache");
+        return xdg_base_dir(g_getenv("XDG_CACHE_HOME"), g_get_home_dir(), ".cache");
     }
 
     std::optional<std::filesystem::path> downloads_dir() const override
     {
-        return xdg_downloads_folder(optional_text(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)),
-            optional_text(g_get_home_dir()));
+        // Named whether or not it exists yet: a missing one is made when a download needs it.
+        return xdg_base_dir(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir(), "Downloads");
     }
 
     std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink) override

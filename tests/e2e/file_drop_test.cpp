@@ -27,7 +27,7 @@ TEST(WkgFileDrop, AFileDraggedOntoTheWebViewBecomesEventsForTheClientNotThePage)
     ASSERT_TRUE(shared.load("shell://localhost/drop.html"));
     std::filesystem::path file = fixture_path("order.html");
     FileDragSource source(file, 1000, 100);
-    ASSERT_TRUE(run_until([&] { return source.mapped(); }));
+    ASSERT_TRUE(run_until([&] { return source.centre().has_value(); }));
     gdk_display_sync(gdk_display_get_default());
 
     // Into the web view by its own top-left corner, which sits under the menu bar.

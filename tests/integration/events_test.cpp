@@ -159,10 +159,7 @@ TEST(PageEvents, APageListeningForTheCloseRequestKeepsTheWindowUntilItLetsGo)
     EXPECT_TRUE(run.shell.app().windows().empty());
 }
 
-// Disabled: on an idle machine the synthetic drag under openbox never reaches the web
-// view (it passed only while the machine was heavily loaded); the XDND drive needs to wait
-// for the source's drag to begin before moving over the window.
-TEST(PageEvents, DISABLED_AFileDroppedOnTheWindowReachesThePageWithItsPath)
+TEST(PageEvents, AFileDroppedOnTheWindowReachesThePageWithItsPath)
 {
     EventsShell run;
     std::filesystem::path file = fixture_path("plain.html");
@@ -170,7 +167,7 @@ TEST(PageEvents, DISABLED_AFileDroppedOnTheWindowReachesThePageWithItsPath)
     bool pointer_done = false;
     Steps steps;
     steps.wait_for("the page to listen", [&] { return run.reports.has("listening"); }, run.describe())
-        .then("show a drag source", [&] { source = std::make_unique<FileDragSource>(file, 20, 100); })
+        .then("show a drag source", [&] { source = std::make_unique<FileDragSource>(file, 1000, 100); }) // right of the main window
         .wait_for("the drag source", [&] { return source->centre().has_value(); })
         .then("drag the file onto the page", [&] {
             gdk_display_sync(gdk_display_get_default());

@@ -4,7 +4,7 @@ namespace orvelant::test_support {
 
 FileDragSource::FileDragSource(std::filesystem::path const& file, int x, int y)
     : m_uri(gtk::GCharPtr(g_filename_to_uri(file.c_str(), nullptr, nullptr)).get())
-    , m_window(gtk::GObjectPtr<GtkWidget>::retain(gtk_window_new(GTK_WINDOW_TOPLEVEL)))
+    , m_window(gtk::GObjectPtr<GtkWidget>::retain(gtk_window_new(GTK_WINDOW_POPUP)))
 {
     GtkWidget* area = gtk_event_box_new();
     gtk_container_add(GTK_CONTAINER(m_window.get()), area);

@@ -13,6 +13,8 @@
 namespace orvelant::test_support {
 
 // A window of the test's own that offers one file for dragging, as a file manager would.
+// It is a popup: a window manager neither places it elsewhere nor stacks it under the
+// shell's window, so the drag starts where the test presses.
 class FileDragSource {
 public:
     FileDragSource(std::filesystem::path const& file, int x, int y);

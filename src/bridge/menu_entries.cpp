@@ -1,6 +1,7 @@
 #include "bridge/menu_entries.h"
 
 #include "bridge/channel.h"
+#include "bridge/image_resource.h"
 #include "bridge/menu_resource.h"
 #include "config/json_value_reading.h"
 #include "shell/accelerator.h"
@@ -75,7 +76,7 @@ Result<Shortcut> read_accelerator(json const& value)
     return parse_accelerator(*text);
 }
 
-Result<AboutMetadata> read_about(json const& value)
+Result<AboutMetadata> read_about(json const& value, ResourceTable const& images)
 {
     if (!value.is_object())
         return std::unexpected(invalid_type(value, "struct AboutMetadata"));
@@ -101,7 +102,7 @@ Result<AboutMetadata> read_about(json const& value)
     if (!authors)
         return std::unexpected(std::move(authors.error()));
     about.authors = std::move(*authors);
-    auto icon = optional_field(value, "icon", read_icon);
+    auto icon = optional_field(value, "icon", [&](json const& field) { return read_icon(field, images); });
     if (!icon)
         return std::unexpected(std::move(icon.error()));
     about.icon = std::move(*icon);
@@ -109,13 +110,13 @@ Result<AboutMetadata> read_about(json const& value)
 }
 
 // A predefined item: its name, or {"About": null | metadata}.
-Result<std::shared_ptr<MenuNode>> read_predefined(json const& value, std::string_view app_name)
+Result<std::shared_ptr<MenuNode>> read_predefined(json const& value, std::string_view app_name, ResourceTable const& images)
 {
     if (value.is_object() && value.size() == 1 && value.contains("About")) {
         auto const& metadata = value.at("About");
         auto node = MenuNode::create_predefined(PredefinedItemKind::About, app_name);
         if (!metadata.is_null()) {
-            auto about = read_about(metadata);
+            auto about = read_about(metadata, images);
             if (!about)
                 return std::unexpected(std::move(about.error()));
             node->set_about(std::move(*about));
@@ -220,7 +221,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind kind
         auto item = required_member(options, "item");
         if (!item)
             return std::unexpected(std::move(item.error()));
-        auto made = read_predefined(**item, context.app_name);
+        auto made = read_predefined(**item, context.app_name, context.table);
         if (!made)
             return std::unexpected(std::move(made.error()));
         node = std::move(*made);
@@ -247,7 +248,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind kind
             node->set_checked(**checked);
     }
     if (kind == MenuKind::Icon) {
-        if (auto icon = optional_field(options, "icon", read_icon); !icon)
+        if (auto icon = optional_field(options, "icon", [&](json const& field) { return read_icon(field, context.table); }); !icon)
             return std::unexpected(std::move(icon.error()));
         else if (*icon)
             node->set_icon(std::move(*icon));
@@ -288,8 +289,17 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(json const& ent
     return node;
 }
 
-std::expected<MenuIcon, std::string> read_icon(json const& value)
+std::expected<MenuIcon, std::string> read_icon(json const& value, ResourceTable const& images)
 {
+    if (value.is_number()) {
+        auto rid = read_u32(value);
+        if (!rid)
+            return std::unexpected(std::move(rid.error()));
+        auto image = images.get_as<Image>(*rid);
+        if (!image)
+            return std::unexpected(invalid_resource_message(*rid));
+        return MenuIcon { image->rgba, image->width, image->height };
+    }
     if (!value.is_object())
         return std::unexpected(invalid_type(value, "struct Icon"));
     MenuIcon icon;

@@ -42,7 +42,9 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind, nlo
 // icon, else a plain item).
 std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(nlohmann::json const& entry, Context const&);
 
-// An icon as RGBA pixels: {"rgba": [bytes], "width": w, "height": h}.
-std::expected<MenuIcon, std::string> read_icon(nlohmann::json const&);
+// An icon as RGBA pixels: {"rgba": [bytes], "width": w, "height": h}, or the id of an
+// image the page made with the image commands, looked up in `images` (its pixels are
+// copied: the page may close the image while the menu keeps showing it).
+std::expected<MenuIcon, std::string> read_icon(nlohmann::json const&, ResourceTable const& images);
 
 }

@@ -465,7 +465,10 @@ void MenuCommands::set_icon(CommandCall& call)
 {
     READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
     READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(icon, optional(call, "icon", menu_entries::read_icon));
+    auto* resources = table(call);
+    if (!resources)
+        return call.reply(reply_error("webview not found"));
+    READ_OR_REPLY(icon, optional(call, "icon", [&](json const& value) { return menu_entries::read_icon(value, *resources); }));
     READ_OR_REPLY(node, target(call, *rid, *kind, { MenuKind::Icon }));
     (*node)->set_icon(std::move(*icon));
     call.reply(ReplyJson { "null" });

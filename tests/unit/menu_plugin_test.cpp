@@ -1,5 +1,6 @@
 #include "menu_session.h"
 
+#include "bridge/image_resource.h"
 #include "bridge/menu_resource.h"
 #include "bridge/resource_table.h"
 #include "shell/menu_model.h"
@@ -160,6 +161,37 @@ TEST(MenuCommands, ArgumentsAndTargetsAreCheckedBeforeAnythingChanges)
     auto items = s.result(kept);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0][2], "MenuItem");
+}
+
+TEST(MenuCommands, AnIconCanBeAnImageThePageMadeAndOutlivesIt)
+{
+    MenuSession session;
+    auto& s = session;
+    ResourceId image = 0;
+    auto table = [&] { return s.harness.application->resources(ResourceOwner::WebView, s.main_window()); };
+    s.then([&] {
+        auto made = make_image({ 1, 2, 3, 4, 5, 6, 7, 8 }, 2, 1);
+        ASSERT_TRUE(made);
+        image = table()->add(std::make_shared<Image>(std::move(*made)));
+    });
+    auto made = s.call("new", [&] { return json { { "kind", "Icon" }, { "options", { { "text", "Made" }, { "icon", image } } } }; });
+    auto plain = s.call("new", json { { "kind", "Icon" }, { "options", { { "text", "Plain" } } } });
+    auto set = s.call("set_icon", [&] { return json { { "rid", s.rid(plain) }, { "kind", "Icon" }, { "icon", image } }; });
+    s.then([&] { EXPECT_TRUE(table()->remove(image)); });
+    auto closed = s.call("set_icon", [&] { return json { { "rid", s.rid(plain) }, { "kind", "Icon" }, { "icon", image } }; });
+    auto not_an_image = s.call("set_icon", [&] { return json { { "rid", s.rid(plain) }, { "kind", "Icon" }, { "icon", s.rid(made) } }; });
+    s.run();
+
+    EXPECT_EQ(s.result(set), nullptr);
+    auto expected = std::optional<MenuIcon>(MenuIcon { { 1, 2, 3, 4, 5, 6, 7, 8 }, 2, 1 });
+    for (auto index : { made, plain }) {
+        auto held = table()->get_as<MenuResource>(s.rid(index));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->node->icon(), expected) << held->node->text();
+    }
+    auto unknown = [&](ResourceId id) { return "invalid args `icon` for command `set_icon`: The resource id " + std::to_string(id) + " is invalid."; };
+    EXPECT_EQ(s.error(closed), unknown(image));
+    EXPECT_EQ(s.error(not_an_image), unknown(s.rid(made)));
 }
 
 TEST(MenuCommands, AClickReachesThePageThroughItsChannel)

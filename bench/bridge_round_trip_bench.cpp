@@ -1,15 +1,19 @@
 // Invoke round trips in the real engine, beside the engine's own floor measured in the
 // same page and the same run: over the scheme route a bare custom-scheme echo with a
 // trivial handler, over the message route a bare posted message answered by one
-// evaluated script. The page times every call (bench/round_trip.html); this program
+// evaluated script. A real command (`plugin:app|version`) is timed beside the bridge's
+// own bare echo of an empty object, which is everything that command costs but its work. The page times every call (bench/round_trip.html); this program
 // wires a real Bridge to a real web view, registers the floors straight on the engine
 // and prints the medians. Needs a display: scripts/bench.sh starts Xvfb when there is none.
 //
 //   bridge_round_trip_bench [--quick]     (--quick: three samples a case, for profiling)
 
 #include "bridge/bridge.h"
+#include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
+#include "config/build_context.h"
 #include "config/command_authority.h"
+#include "config/command_table.h"
 #include "config/security_policy.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/wkg_web_view.h"
@@ -46,10 +50,11 @@ std::string read_page()
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
-// The grants a page of the shell would need for the echo command, and nothing else.
+// The product's grants, and the echo command granted as the product grants its own to
+// local pages of window main.
 ResolvedCommandTable echo_table()
 {
-    ResolvedCommandTable table;
+    ResolvedCommandTable table = *product_command_table();
     table.allowed["plugin:bench|echo"] = { CommandGrant { .windows = { "main" }, .webviews = { "main" }, .context = LocalContext {} } };
     return table;
 }
@@ -300,6 +305,8 @@ struct Case {
 
 struct Route {
     char const* name;
+    // The page's route that calls the bridge: "bridge" (the echo) or "app" (app|version).
+    char const* bridge;
     char const* page;
     char const* floor;
     char const* floor_name;
@@ -326,6 +333,12 @@ int main(int argc, char** argv)
     SecurityPolicy security = product_security_policy();
     Bridge bridge(host, authority, security, invoke_key, platform->os_name());
     bridge.plugins().add(echo_plugin());
+    auto context = build_context(product_context_source(), AssetTable {});
+    if (!context) {
+        std::fprintf(stderr, "no application context: %s\n", context.error().c_str());
+        return 1;
+    }
+    bridge.plugins().add(make_app_plugin({ bridge, *context }));
     BenchClient client(bridge);
 
     struct NoWindowEvents final : WindowEventSink {
@@ -368,15 +381,18 @@ int main(int argc, char** argv)
     // --quick keeps every case but takes three samples of it.
     auto samples = [quick](int full) { return quick ? 3 : full; };
     std::vector<Route> routes {
-        { "scheme", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
+        { "scheme", "bridge", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
             { "small JSON", "small", 1.10, 20, samples(31), 20 },
             { "100 KiB JSON", "json100k", 1.25, 5, samples(31), 4 },
             { "1 MiB bytes", "bytes1m", 1.25, 3, samples(21), 1 },
         } },
-        { "message", "shell://localhost/message.html", "message", "post-message echo", {
+        { "message", "bridge", "shell://localhost/message.html", "message", "post-message echo", {
             { "small JSON", "small", 1.10, 20, samples(31), 20 },
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
             { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
+        } },
+        { "scheme", "app", "shell://localhost/scheme.html", "echo", "bridge bare echo", {
+            { "app|version", "empty", 1.10, 20, samples(31), 20 },
         } },
     };
 
@@ -410,8 +426,8 @@ int main(int argc, char** argv)
         for (auto const& bench_case : route.cases) {
             from = reports.size();
             std::ostringstream call;
-            call << "runCase(" << nlohmann::json(bench_case.name) << ", '" << bench_case.payload << "', '" << route.floor
-                 << "', " << (quick ? 1 : bench_case.warmup) << ", " << bench_case.samples << ", " << bench_case.batch << ")";
+            call << "runCase(" << nlohmann::json(bench_case.name) << ", '" << bench_case.payload << "', '" << route.bridge << "', '"
+                 << route.floor << "', " << (quick ? 1 : bench_case.warmup) << ", " << bench_case.samples << ", " << bench_case.batch << ")";
             (*view)->evaluate_script(call.str());
             if (!run_until(has_report(from, "case"), 900)) {
                 std::fprintf(stderr, "%s / %s did not finish\n", route.name, bench_case.name);

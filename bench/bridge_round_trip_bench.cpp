@@ -2,7 +2,9 @@
 // same page and the same run: over the scheme route a bare custom-scheme echo with a
 // trivial handler, over the message route a bare posted message answered by one
 // evaluated script. A real command (`plugin:app|version`) is timed beside the bridge's
-// own bare echo of an empty object, which is everything that command costs but its work. The page times every call (bench/round_trip.html); this program
+// own bare echo of an empty object, which is everything that command costs but its work.
+// "ipc fetch only" sends the bridge's request by hand, without the page's invoke: what
+// the native side and the request's shape cost apart from the page script. The page times every call (bench/round_trip.html); this program
 // wires a real Bridge to a real web view, registers the floors straight on the engine
 // and prints the medians. Needs a display: scripts/bench.sh starts Xvfb when there is none.
 //
@@ -390,6 +392,9 @@ int main(int argc, char** argv)
             { "small JSON", "small", 1.10, 20, samples(31), 20 },
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
             { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
+        } },
+        { "scheme", "ipcFetch", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
+            { "ipc fetch only", "small", 1.10, 20, samples(31), 20 },
         } },
         { "scheme", "app", "shell://localhost/scheme.html", "echo", "bridge bare echo", {
             { "app|version", "empty", 1.10, 20, samples(31), 20 },

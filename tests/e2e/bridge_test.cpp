@@ -1,3 +1,4 @@
+#include "bridged_page.h"
 #include "e2e_harness.h"
 
 #include "bridge/bridge.h"
@@ -7,8 +8,6 @@
 #include "config/build_context.h"
 #include "config/command_authority.h"
 #include "config/security_policy.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
 
 #include <gtest/gtest.h>
 
@@ -41,37 +40,6 @@ public:
     }
 };
 
-// Custom-scheme requests for "ipc" and every script message go to the bridge; pages
-// come from the fixtures under "shell".
-class BridgedClient final : public FakeWebViewClient {
-public:
-    explicit BridgedClient(Bridge& bridge)
-        : m_bridge(bridge)
-    {
-    }
-
-    void on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder) override
-    {
-        if (scheme != "ipc") {
-            FakeWebViewClient::on_scheme_request(scheme, std::move(request), std::move(responder));
-            return;
-        }
-        ipc_requests.push_back(request);
-        m_bridge.handle_ipc_request(bridged_id, std::move(request), std::move(responder));
-    }
-
-    void on_script_message(std::string const& body, std::string const& page_url) override
-    {
-        FakeWebViewClient::on_script_message(body, page_url);
-        m_bridge.handle_script_message(bridged_id, body, page_url);
-    }
-
-    std::vector<SchemeRequest> ipc_requests;
-
-private:
-    Bridge& m_bridge;
-};
-
 struct BridgedWebView {
     enum class Plugins {
         StandIns,
@@ -84,11 +52,10 @@ struct BridgedWebView {
     // What the product's plugins answer from; it outlives them.
     std::optional<AppContext> context;
     Bridge bridge { host, authority, security, invoke_key, platform().os_name() };
-    BridgedClient client { bridge };
+    BridgedClient client { bridge, bridged_id };
     LoopbackServer https { LoopbackServer::Scheme::Https };
-    RecordingWindowSink window_sink;
-    std::unique_ptr<NativeWindow> window;
-    std::unique_ptr<NativeWebView> view;
+    BridgedWindow shown { bridged_id, "bridge", bridge, client, "127.0.0.1" };
+    std::unique_ptr<NativeWebView>& view { shown.view };
 
     explicit BridgedWebView(Plugins plugins = Plugins::StandIns)
     {
@@ -97,32 +64,6 @@ struct BridgedWebView {
         else
             add_stand_ins();
         https.serve("/bridge.html", "text/html", read_file(fixture_path("bridge.html")));
-        // The same page under a policy that forbids fetch, so the scheme route fails.
-        client.scheme_routes["/bridge-no-fetch.html"] = [](SchemeRequest const&) {
-            return SchemeResponse { 200,
-                { { "Content-Type", "text/html" }, { "Content-Security-Policy", "connect-src 'none'" } },
-                read_file(fixture_path("bridge.html")) };
-        };
-
-        WindowOptions window_options;
-        window_options.label = "main";
-        window_options.title = "bridge";
-        window_options.inner_size = { 640, 480 };
-        auto made = platform().create_window(bridged_id, window_options, window_sink);
-        EXPECT_TRUE(made) << made.error();
-        window = std::move(*made);
-
-        WebViewOptions options;
-        options.label = "main";
-        options.url = "about:blank";
-        options.data_store.persistent = false;
-        options.custom_schemes = { "shell", "ipc" };
-        options.script_message_handler = "ipc";
-        options.tls_errors_ignored_host = "127.0.0.1";
-        options.initialization_scripts = bridge.page_scripts({ .window_label = "main", .web_view_label = "main" });
-        auto web_view = platform().create_web_view(*window, options, client);
-        EXPECT_TRUE(web_view) << web_view.error();
-        view = std::move(*web_view);
         host.view = view.get();
     }
 
@@ -150,21 +91,9 @@ struct BridgedWebView {
             bridge.plugins().add(std::move(plugin));
     }
 
-    ~BridgedWebView()
-    {
-        host.view = nullptr;
-        view.reset();
-        if (window)
-            window->destroy();
-    }
+    ~BridgedWebView() { host.view = nullptr; }
 
-    bool load(std::string const& url)
-    {
-        auto from = client.messages.size();
-        view->load_url(url);
-        auto ready = client.wait_for_message("ready", from);
-        return ready && ready->body.value("url", "") == url;
-    }
+    bool load(std::string const& url) { return shown.load(client, url); }
 
     // Runs `call(id, …)` in the page and waits for its outcome.
     nlohmann::json call(int id, std::string const& arguments)

@@ -1,3 +1,4 @@
+#include "bridged_page.h"
 #include "e2e_harness.h"
 
 #include "bridge/bridge.h"
@@ -8,8 +9,6 @@
 #include "config/command_authority.h"
 #include "config/security_policy.h"
 #include "platform/gtk/gtk_window.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
 
 #include <gtest/gtest.h>
 
@@ -76,40 +75,14 @@ public:
     std::optional<PhysicalPoint> cursor_position() const override { return platform().cursor_position(); }
 };
 
-// Sends "ipc" requests and script messages to the bridge; pages come from the fixtures.
-class BridgedClient final : public FakeWebViewClient {
-public:
-    explicit BridgedClient(Bridge& bridge)
-        : m_bridge(bridge)
-    {
-    }
-
-    void on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder) override
-    {
-        if (scheme == "ipc")
-            m_bridge.handle_ipc_request(window_id, std::move(request), std::move(responder));
-        else
-            FakeWebViewClient::on_scheme_request(scheme, std::move(request), std::move(responder));
-    }
-
-    void on_script_message(std::string const& body, std::string const& page_url) override
-    {
-        FakeWebViewClient::on_script_message(body, page_url);
-        m_bridge.handle_script_message(window_id, body, page_url);
-    }
-
-private:
-    Bridge& m_bridge;
-};
-
 struct WindowPage {
     OneWindowHost host;
     AppContext context { *build_context(product_context_source(), AssetTable {}) };
     Bridge bridge { host, *context.authority, context.security, invoke_key, platform().os_name() };
-    BridgedClient client { bridge };
-    RecordingWindowSink window_sink;
-    std::unique_ptr<NativeWindow> window;
-    std::unique_ptr<NativeWebView> view;
+    BridgedClient client { bridge, window_id };
+    BridgedWindow shown { window_id, title, bridge, client };
+    std::unique_ptr<NativeWindow>& window { shown.window };
+    std::unique_ptr<NativeWebView>& view { shown.view };
 
     WindowPage()
     {
@@ -117,30 +90,6 @@ struct WindowPage {
         bridge.plugins().add(make_window_plugin(environment));
         bridge.plugins().add(make_web_view_plugin(environment));
         bridge.plugins().add(make_channel_plugin(bridge.channel_data()));
-        // The page under a policy that forbids fetch, so calls take the message route.
-        client.scheme_routes["/bridge-no-fetch.html"] = [](SchemeRequest const&) {
-            return SchemeResponse { 200, { { "Content-Type", "text/html" }, { "Content-Security-Policy", "connect-src 'none'" } },
-                read_file(fixture_path("bridge.html")) };
-        };
-
-        WindowOptions window_options;
-        window_options.label = "main";
-        window_options.title = title;
-        window_options.inner_size = { 640, 480 };
-        auto made = platform().create_window(window_id, window_options, window_sink);
-        EXPECT_TRUE(made) << made.error();
-        window = std::move(*made);
-
-        WebViewOptions options;
-        options.label = "main";
-        options.url = "about:blank";
-        options.data_store.persistent = false;
-        options.custom_schemes = { "shell", "ipc" };
-        options.script_message_handler = "ipc";
-        options.initialization_scripts = bridge.page_scripts({ .window_label = "main", .web_view_label = "main" });
-        auto web_view = platform().create_web_view(*window, options, client);
-        EXPECT_TRUE(web_view) << web_view.error();
-        view = std::move(*web_view);
         host.shown_window = window.get();
         host.view = view.get();
     }
@@ -149,18 +98,9 @@ struct WindowPage {
     {
         host.view = nullptr;
         host.shown_window = nullptr;
-        view.reset();
-        if (window)
-            window->destroy();
     }
 
-    bool load(std::string const& url)
-    {
-        auto from = client.messages.size();
-        view->load_url(url);
-        auto ready = client.wait_for_message("ready", from);
-        return ready && ready->body.value("url", "") == url;
-    }
+    bool load(std::string const& url) { return shown.load(client, url); }
 
     // Calls `cmd` from the page; the value the promise settled with, and whether it
     // resolved.

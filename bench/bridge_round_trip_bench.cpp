@@ -18,6 +18,7 @@
 #include "config/command_table.h"
 #include "config/security_policy.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/wkg_scheme.h"
 #include "platform/gtk/wkg_web_view.h"
 #include "shell/web_view_options.h"
 #include "shell/window_options.h"
@@ -139,37 +140,12 @@ private:
     std::string m_page;
 };
 
-// The floors talk to the engine directly: nothing of the shell runs in them. The body is
-// read once, into storage of its final size when the stream can tell it.
-std::string read_stream(GInputStream* stream)
-{
-    std::string body;
-    if (!stream)
-        return body;
-    gsize expected = 64 * 1024;
-    if (G_IS_SEEKABLE(stream) && g_seekable_can_seek(G_SEEKABLE(stream))
-        && g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_END, nullptr, nullptr)) {
-        expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
-        g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
-    }
-    std::size_t used = 0;
-    for (;;) {
-        gsize read = 0;
-        body.resize_and_overwrite(used + expected, [&](char* data, std::size_t size) {
-            g_input_stream_read_all(stream, data + used, size - used, &read, nullptr, nullptr);
-            return used + read;
-        });
-        used += read;
-        if (read < expected)
-            return body;
-        expected = used;
-    }
-}
-
+// The floors talk to the engine directly: nothing of the shell runs in them but the
+// reading of the body, which is the shell's own so that both sides copy it alike.
 void floor_scheme_echo(WebKitURISchemeRequest* request, gpointer)
 {
     GInputStream* body_stream = webkit_uri_scheme_request_get_http_body(request);
-    auto* body = new std::string(read_stream(body_stream));
+    auto* body = new std::string(gtk::read_scheme_body(body_stream));
     if (body_stream)
         g_object_unref(body_stream);
     SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);

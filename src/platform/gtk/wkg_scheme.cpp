@@ -23,35 +23,6 @@ HeaderList read_headers(SoupMessageHeaders* headers)
     return list;
 }
 
-// The engine hands the body over as an in-memory stream, so reading it here does not
-// wait on anything. It is read straight into the string, sized up front when the stream
-// can say how long it is: the body is copied once, out of the engine.
-std::string read_body(GInputStream* stream)
-{
-    std::string body;
-    if (!stream)
-        return body;
-    gsize expected = 16 * 1024;
-    if (G_IS_SEEKABLE(stream) && g_seekable_can_seek(G_SEEKABLE(stream))
-        && g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_END, nullptr, nullptr)) {
-        // One byte more than the body, so that the first read already sees its end.
-        expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
-        g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
-    }
-    std::size_t used = 0;
-    for (;;) {
-        gsize read = 0;
-        body.resize_and_overwrite(used + expected, [&](char* data, std::size_t size) {
-            g_input_stream_read_all(stream, data + used, size - used, &read, nullptr, nullptr);
-            return used + read;
-        });
-        used += read;
-        if (read < expected)
-            return body;
-        expected = used;
-    }
-}
-
 void fail(WebKitURISchemeRequest* request, char const* cause)
 {
     GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, cause));
@@ -120,6 +91,34 @@ private:
 
 }
 
+// The engine hands the body over as an in-memory stream, so reading it here does not
+// wait on anything.
+std::string read_scheme_body(GInputStream* stream)
+{
+    std::string body;
+    if (!stream)
+        return body;
+    gsize expected = 16 * 1024;
+    if (G_IS_SEEKABLE(stream) && g_seekable_can_seek(G_SEEKABLE(stream))
+        && g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_END, nullptr, nullptr)) {
+        // One byte more than the body, so that the first read already sees its end.
+        expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
+        g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
+    }
+    std::size_t used = 0;
+    for (;;) {
+        gsize read = 0;
+        body.resize_and_overwrite(used + expected, [&](char* data, std::size_t size) {
+            g_input_stream_read_all(stream, data + used, size - used, &read, nullptr, nullptr);
+            return used + read;
+        });
+        used += read;
+        if (read < expected)
+            return body;
+        expected = used;
+    }
+}
+
 void PendingSchemeRequests::park(GObjectPtr<WebKitURISchemeRequest> request)
 {
     m_parked.push_back(std::move(request));
@@ -144,7 +143,7 @@ void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
         .method = method ? method : "GET",
         .url = webkit_uri_scheme_request_get_uri(request),
         .headers = read_headers(webkit_uri_scheme_request_get_http_headers(request)),
-        .body = read_body(body.get()),
+        .body = read_scheme_body(body.get()),
     };
     SchemeResponder responder(std::make_unique<WkgSchemeTask>(request, view->pending_scheme_requests()));
     view->client().on_scheme_request(webkit_uri_scheme_request_get_scheme(request), std::move(incoming), std::move(responder));

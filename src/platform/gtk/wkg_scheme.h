@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <vector>
 
 namespace orvelant::gtk {
@@ -19,6 +20,11 @@ public:
 private:
     std::vector<GObjectPtr<WebKitURISchemeRequest>> m_parked;
 };
+
+// The whole body of a request, read from the in-memory stream the engine hands over
+// (none: empty). Copied once, into a string sized up front when the stream can say how
+// long it is.
+std::string read_scheme_body(GInputStream*);
 
 // Hands a custom-scheme request to the WebViewClient of the web view that made it with a
 // responder that finishes the request in the engine: at most one response per request,

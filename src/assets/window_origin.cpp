@@ -1,6 +1,6 @@
 #include "assets/window_origin.h"
 
-#include <boost/url/parse.hpp>
+#include "config/uri_parsing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +32,7 @@ bool is_special(std::string_view scheme)
 
 std::string window_origin_of(std::string_view start_url)
 {
-    auto url = boost::urls::parse_uri(start_url);
+    auto url = parse_uri_text(start_url);
     if (!url || !url->has_authority() || url->encoded_host().empty())
         return "null";
     auto scheme = lower_ascii(url->scheme());

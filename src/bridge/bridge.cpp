@@ -7,8 +7,8 @@
 #include "bridge/ipc_response.h"
 #include "bridge/page_scripts.h"
 #include "config/command_authority.h"
+#include "config/uri_parsing.h"
 
-#include <boost/url/parse.hpp>
 
 #include <cstdio>
 
@@ -116,7 +116,7 @@ void Bridge::handle_script_message(WebViewId id, std::string const& body, std::s
     if (!labels)
         return;
     // The engine always names the document; a URL that does not parse cannot be judged.
-    if (!boost::urls::parse_absolute_uri(page_url))
+    if (!parse_absolute_uri_text(page_url))
         return;
     auto request = parse_fallback_message(body, page_url);
     if (!request) {

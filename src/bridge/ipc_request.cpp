@@ -5,8 +5,7 @@
 #include "bridge/content_type.h"
 #include "bridge/header_values.h"
 #include "config/bounded_json.h"
-
-#include <boost/url/parse.hpp>
+#include "config/uri_parsing.h"
 
 namespace orvelant {
 
@@ -78,7 +77,7 @@ std::expected<BridgeRequest, std::string> parse_ipc_request(SchemeRequest scheme
         return std::unexpected("missing Origin header");
     if (!is_visible_ascii(*origin))
         return std::unexpected("Origin header value must be a string");
-    if (!boost::urls::parse_absolute_uri(*origin))
+    if (!parse_absolute_uri_text(*origin))
         return std::unexpected("Origin header is not a valid URL");
     request.url = *origin;
 

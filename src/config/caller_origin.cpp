@@ -1,8 +1,7 @@
 #include "config/caller_origin.h"
 
 #include "assets/app_scheme_handler.h"
-
-#include <boost/url/parse.hpp>
+#include "config/uri_parsing.h"
 
 #include <algorithm>
 #include <optional>
@@ -42,7 +41,7 @@ std::string_view default_port_of(std::string_view scheme)
 
 std::optional<OriginParts> origin_parts_of(std::string_view url)
 {
-    auto parsed = boost::urls::parse_uri(url);
+    auto parsed = parse_uri_text(url);
     if (!parsed)
         return std::nullopt;
     OriginParts parts { .scheme = lowercase(parsed->scheme()), .host = lowercase(parsed->encoded_host()), .port = {} };

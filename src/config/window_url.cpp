@@ -1,7 +1,8 @@
 #include "config/window_url.h"
 
+#include "config/uri_parsing.h"
+
 #include <boost/url/grammar/error.hpp>
-#include <boost/url/parse.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -165,18 +166,8 @@ std::expected<WindowUrl, std::string> parse_external_url(std::string_view text)
     // are not made for them: "a: " must be refused here.
     if (std::ranges::any_of(text, is_control_or_space))
         return std::unexpected(invalid_url(text, "invalid character in the URL"));
-    // An empty path right before the query or fragment ("x:#", "x:?q") trips an assertion
-    // of Boost.URL 1.81 in builds with assertions: such a URL has no host, so it is
-    // classified here.
-    auto colon = text.find(':');
-    if (auto rest = text.substr(colon + 1); rest.empty() || rest.front() == '?' || rest.front() == '#') {
-        auto scheme = text.substr(0, colon);
-        if (equals_ignoring_case(scheme, "http") || equals_ignoring_case(scheme, "https"))
-            return std::unexpected(invalid_url(text, "empty host"));
-        return WindowUrl { WindowUrl::Kind::CustomProtocol, std::string(text) };
-    }
     // A URI, not an absolute-URI: a start page may carry a fragment.
-    auto parsed = boost::urls::parse_uri(text);
+    auto parsed = parse_uri_text(text);
     if (!parsed)
         return std::unexpected(invalid_url(text, describe_syntax_error(parsed.error())));
 

@@ -28,6 +28,7 @@ TEST(WindowUrl, ClassifiedByScheme)
         // An empty path before a fragment or query.
         { "f0p:#", Kind::CustomProtocol },
         { "x:?q", Kind::CustomProtocol },
+        { "hA:?", Kind::CustomProtocol },
         { "https:?q", Kind::AppPath },
     };
     for (auto const& [text, kind] : cases) {

@@ -170,6 +170,8 @@ TEST(Bridge, AfterTheSchemeRouteFailsMessagesCarryTheCalls)
     EXPECT_EQ(page.call(2, "'plugin:window|title'"), outcome(false, "plugin window not found", 2));
     // Bytes cannot travel raw in a message: they come back as numbers.
     EXPECT_EQ(page.call(3, "'plugin:app|name', new Uint8Array([1, 2, 250])"), outcome(true, { { "kind", "array" }, { "length", 3 }, { "sum", 253 } }, 3));
+    EXPECT_EQ(page.call(4, "'plugin:app|name', new Uint8Array([7, 8]).buffer"), outcome(true, { { "kind", "array" }, { "length", 2 }, { "sum", 15 } }, 4));
+    EXPECT_EQ(page.call(5, "'plugin:app|name', { inner: new Uint8Array([9]) }"), outcome(true, { { "inner", { 9 } } }, 5));
     std::size_t fallback_messages = 0;
     for (auto const& message : page.client.messages) {
         if (!message.body.contains("cmd"))
@@ -178,7 +180,7 @@ TEST(Bridge, AfterTheSchemeRouteFailsMessagesCarryTheCalls)
         EXPECT_EQ(message.body["options"]["customProtocolIpcBlocked"], true);
         EXPECT_EQ(message.body["__SHELL_INVOKE_KEY__"], invoke_key);
     }
-    EXPECT_EQ(fallback_messages, 3u);
+    EXPECT_EQ(fallback_messages, 5u);
 
     // A message with another key is never answered: the call after it is, and by then
     // neither of the forged message's callbacks has run.

@@ -22,12 +22,15 @@
   function sendIpcMessage(message) {
     const { cmd, callback, error, payload, options } = message;
     if (customProtocolIpcBlocked) {
+      // A message carries bytes as numbers. Converted here, as the replacer would, they
+      // spare the engine one replacer call for every byte.
+      const bytes = payload instanceof ArrayBuffer ? new Uint8Array(payload) : payload instanceof Uint8Array ? payload : null;
       const fallback = {
         cmd,
         callback,
         error,
         options: { ...options, customProtocolIpcBlocked },
-        payload,
+        payload: bytes ? Array.from(bytes) : payload,
         __SHELL_INVOKE_KEY__: invokeKey,
       };
       window.ipc.postMessage(processIpcMessage(fallback).data);

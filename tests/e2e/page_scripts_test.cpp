@@ -352,6 +352,9 @@ TEST_F(PageScripts, PayloadsAreSentAsTheReplacerWouldWriteThemWhereverTheConvert
         { "{ t: { toJSON: () => new Map([['x', 2]]) } }", R"({"t":{"x":2}})" },
         { "{ o: Object.create({ __SHELL_TO_IPC_KEY__: () => 'inherited' }) }", R"({"o":"inherited"})" },
         { "{ when: new Date(0), view: new Int16Array([5]) }", R"({"when":"1970-01-01T00:00:00.000Z","view":{"0":5}})" },
+        { "{ m: new Map([['k', new Uint8Array([1])], ['__proto__', 2]]), c: { __SHELL_TO_IPC_KEY__: () => new Map([['x', 1]]) } }",
+            R"({"m":{"k":[1],"__proto__":2},"c":{}})" },
+        { "{ bytes: new Uint8Array([1, 2]), sparse: [1, , () => 1, undefined], gone: undefined }", R"({"bytes":[1,2],"sparse":[1,null,null,null]})" },
         { "[...Array(100)].reduce((inner) => ({ a: inner }), { b: new Uint8Array([9]) })", deep },
     };
     std::string calls;

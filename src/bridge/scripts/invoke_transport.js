@@ -22,15 +22,12 @@
   function sendIpcMessage(message) {
     const { cmd, callback, error, payload, options } = message;
     if (customProtocolIpcBlocked) {
-      // A message carries bytes as numbers. Converted here, as the replacer would, they
-      // spare the engine one replacer call for every byte.
-      const bytes = payload instanceof ArrayBuffer ? new Uint8Array(payload) : payload instanceof Uint8Array ? payload : null;
       const fallback = {
         cmd,
         callback,
         error,
         options: { ...options, customProtocolIpcBlocked },
-        payload: bytes ? Array.from(bytes) : payload,
+        payload,
         __SHELL_INVOKE_KEY__: invokeKey,
       };
       window.ipc.postMessage(processIpcMessage(fallback).data);

@@ -51,6 +51,44 @@ function processIpcMessage(message) {
     }
     return false;
   };
-  const data = needsReplacer(message, 0) ? JSON.stringify(message, replacer) : JSON.stringify(message);
+  // The replacer's conversions made ahead, so that JSON.stringify needs no function call
+  // for every value (a megabyte of bytes would be a million calls). The text is the
+  // replacer's as long as no value has a toJSON method (JSON.stringify calls it before the
+  // replacer) and nothing is deep enough to be a cycle; then the replacer itself runs.
+  const unusual = {};
+  const convert = (value, depth) => {
+    if (typeof value !== 'object' || value === null) {
+      return value;
+    }
+    if (depth > 64 || typeof value.toJSON === 'function') {
+      throw unusual;
+    }
+    // As JSON.stringify does with a replacer's result: its members are converted, it is not.
+    const result = replacer('', value);
+    // Bytes became numbers: nothing under them to convert.
+    if (typeof result !== 'object' || result === null || value instanceof Uint8Array || value instanceof ArrayBuffer) {
+      return result;
+    }
+    if (Array.isArray(result)) {
+      const items = new Array(result.length);
+      for (let i = 0; i < result.length; ++i) {
+        const item = result[i];
+        items[i] = typeof item === 'object' && item !== null ? convert(item, depth + 1) : item;
+      }
+      return items;
+    }
+    return Object.fromEntries(Object.keys(result).map((key) => [key, convert(result[key], depth + 1)]));
+  };
+  const stringify = (value) => {
+    try {
+      return JSON.stringify(convert(value, 0));
+    } catch (failure) {
+      if (failure !== unusual) {
+        throw failure;
+      }
+      return JSON.stringify(value, replacer);
+    }
+  };
+  const data = needsReplacer(message, 0) ? stringify(message) : JSON.stringify(message);
   return { contentType: 'application/json', data };
 }

@@ -19,34 +19,13 @@ namespace {
 constexpr WebViewId bridged_id = 2000;
 std::string const invoke_key = "e2e-invoke-key-00000";
 
-class TestHost final : public BridgeHost {
-public:
-    NativeWebView* view { nullptr };
-
-    void post(std::function<void()> task) override { platform().loop().post(std::move(task)); }
-    bool on_main_thread() const override { return platform().loop().is_loop_thread(); }
-    std::optional<WebViewLabels> labels(WebViewId) const override
-    {
-        if (!view)
-            return std::nullopt;
-        return WebViewLabels { "main", "main" };
-    }
-    bool evaluate_script(WebViewId, std::string script) override
-    {
-        if (!view)
-            return false;
-        view->evaluate_script(script);
-        return true;
-    }
-};
-
 struct BridgedWebView {
     enum class Plugins {
         StandIns,
         Product,
     };
 
-    TestHost host;
+    OneViewHost host { bridged_id };
     CommandAuthority authority { *product_command_table() };
     SecurityPolicy security { product_security_policy() };
     // What the product's plugins answer from; it outlives them.

@@ -8,6 +8,31 @@
 
 namespace orvelant::e2e {
 
+void OneViewHost::post(std::function<void()> task)
+{
+    platform().loop().post(std::move(task));
+}
+
+bool OneViewHost::on_main_thread() const
+{
+    return platform().loop().is_loop_thread();
+}
+
+std::optional<WebViewLabels> OneViewHost::labels(WebViewId id) const
+{
+    if (!view || id != m_id)
+        return std::nullopt;
+    return WebViewLabels { "main", "main" };
+}
+
+bool OneViewHost::evaluate_script(WebViewId, std::string script)
+{
+    if (!view)
+        return false;
+    view->evaluate_script(script);
+    return true;
+}
+
 BridgedClient::BridgedClient(Bridge& bridge, WebViewId id)
     : m_bridge(bridge)
     , m_id(id)

@@ -4,6 +4,7 @@
 
 #include "bridge/bridge.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,27 @@
 // A real page wired to a real Bridge: what the bridge and command tests share. Each test
 // brings its own BridgeHost, which decides what the commands can reach.
 namespace orvelant::e2e {
+
+// The host of one web view, labelled "main" in window "main", on the GTK loop: what a
+// Bridge needs from the application when nothing else is there.
+class OneViewHost : public BridgeHost {
+public:
+    explicit OneViewHost(WebViewId id)
+        : m_id(id)
+    {
+    }
+
+    // Set while the web view exists; until then and afterwards the host knows none.
+    NativeWebView* view { nullptr };
+
+    void post(std::function<void()>) override;
+    bool on_main_thread() const override;
+    std::optional<WebViewLabels> labels(WebViewId) const override;
+    bool evaluate_script(WebViewId, std::string script) override;
+
+protected:
+    WebViewId m_id;
+};
 
 // Sends the "ipc" requests and script messages of web view `id` to the bridge; pages
 // come from the fixtures, and "/bridge-no-fetch.html" is the bridge fixture under a

@@ -24,26 +24,15 @@ std::string const invoke_key = "e2e-window-key-00000";
 std::string const title = "Orvelant window commands probe";
 
 // The one window and its web view, as the application would show them to commands.
-class OneWindowHost final : public BridgeHost, public WindowAccess {
+class OneWindowHost final : public OneViewHost, public WindowAccess {
 public:
-    NativeWindow* shown_window { nullptr };
-    NativeWebView* view { nullptr };
+    OneWindowHost()
+        : OneViewHost(window_id)
+    {
+    }
 
-    void post(std::function<void()> task) override { platform().loop().post(std::move(task)); }
-    bool on_main_thread() const override { return platform().loop().is_loop_thread(); }
-    std::optional<WebViewLabels> labels(WebViewId id) const override
-    {
-        if (!view || id != window_id)
-            return std::nullopt;
-        return WebViewLabels { "main", "main" };
-    }
-    bool evaluate_script(WebViewId, std::string script) override
-    {
-        if (!view)
-            return false;
-        view->evaluate_script(script);
-        return true;
-    }
+    NativeWindow* shown_window { nullptr };
+
     WindowAccess* window_access() override { return this; }
 
     std::vector<WindowListing> windows() const override

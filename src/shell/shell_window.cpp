@@ -111,34 +111,35 @@ void ShellWindow::forward_window_event(std::optional<WindowEventMessage> const& 
     }
 }
 
-void ShellWindow::on_resized(LogicalSize content, double scale_factor)
+void ShellWindow::produce_window_event(std::function<std::optional<WindowEventMessage>(WindowEventProducer&)> const& make)
 {
     if (m_events && !m_destroyed)
-        guard_handler(m_delegate, [&] { forward_window_event(m_events->resized(content, scale_factor)); });
+        guard_handler(m_delegate, [&] { forward_window_event(make(*m_events)); });
+}
+
+void ShellWindow::on_resized(LogicalSize content, double scale_factor)
+{
+    produce_window_event([&](WindowEventProducer& events) { return events.resized(content, scale_factor); });
 }
 
 void ShellWindow::on_moved(LogicalPosition frame, double scale_factor)
 {
-    if (m_events && !m_destroyed)
-        guard_handler(m_delegate, [&] { forward_window_event(m_events->moved(frame, scale_factor)); });
+    produce_window_event([&](WindowEventProducer& events) { return events.moved(frame, scale_factor); });
 }
 
 void ShellWindow::on_focus_changed(bool focused)
 {
-    if (m_events && !m_destroyed)
-        guard_handler(m_delegate, [&] { forward_window_event(m_events->focus_changed(focused)); });
+    produce_window_event([&](WindowEventProducer& events) { return events.focus_changed(focused); });
 }
 
 void ShellWindow::on_scale_factor_changed(double scale_factor, LogicalSize content)
 {
-    if (m_events && !m_destroyed)
-        guard_handler(m_delegate, [&] { forward_window_event(m_events->scale_factor_changed(scale_factor, content)); });
+    produce_window_event([&](WindowEventProducer& events) { return events.scale_factor_changed(scale_factor, content); });
 }
 
 void ShellWindow::on_theme_changed(SystemTheme theme)
 {
-    if (m_events && !m_destroyed)
-        guard_handler(m_delegate, [&] { forward_window_event(m_events->theme_changed(theme)); });
+    produce_window_event([&](WindowEventProducer& events) { return events.theme_changed(theme); });
 }
 
 void ShellWindow::on_close_requested()
@@ -251,8 +252,7 @@ bool ShellWindow::on_file_drop(FileDropEvent const& event)
 {
     if (!m_web_view_options.drag_drop_enabled)
         return false;
-    if (m_events && !m_destroyed)
-        forward_window_event(m_events->file_drop(event));
+    produce_window_event([&](WindowEventProducer& events) { return events.file_drop(event); });
     return true;
 }
 

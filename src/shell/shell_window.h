@@ -104,6 +104,9 @@ private:
     // The shell's own window-event hook: hands the event to the pages' listeners. A
     // failed emission changes nothing here.
     void forward_window_event(std::optional<WindowEventMessage> const&);
+    // Turns a native window event into the page's event, while the window lives; called
+    // from the backend, so guarded like every handler.
+    void produce_window_event(std::function<std::optional<WindowEventMessage>(WindowEventProducer&)> const& make);
     void evaluate_now(std::string const& script);
 
     WindowId m_id;

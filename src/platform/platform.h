@@ -25,6 +25,7 @@ class MenuNode;
 struct WebViewOptions;
 struct WindowOptions;
 enum class PredefinedItemKind;
+class MenuNode;
 
 // Menu items the user activated. The core decides what each does.
 class MenuActivationSink {
@@ -34,6 +35,9 @@ public:
     virtual void on_menu_item(PredefinedItemKind, std::optional<WindowId> window) = 0;
     // The About item, with the metadata it carries (nothing: the plain About panel).
     virtual void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId> window);
+    // A click on `node` in a menu on show; what backends call. Runs activate_menu_node,
+    // which ends in one of the two above or in the node's own click handler.
+    virtual void on_menu_node(MenuNode& node, std::optional<WindowId> window);
 };
 
 // Application-level notifications of the window system.

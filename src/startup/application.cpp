@@ -77,8 +77,7 @@ std::expected<int, RunError> Application::run()
     auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
     if (!menu)
         return std::unexpected(RunError { RunFailure::Startup, menu.error() });
-    m_menu = std::move(*menu);
-    m_app_menu = menu_model_from(m_menu);
+    m_app_menu = menu_model_from(*menu);
     if (auto installed = m_platform.set_app_menu(m_app_menu, *this); !installed)
         return std::unexpected(RunError { RunFailure::Startup, installed.error() });
 
@@ -236,10 +235,7 @@ void Application::activate_menu_item(PredefinedItemKind kind, std::optional<Wind
         quit();
         break;
     case PredefinedItemKind::About:
-        for (auto const& submenu : m_menu.submenus)
-            for (auto const& item : submenu.items)
-                if (item.kind == PredefinedItemKind::About && item.about)
-                    m_platform.show_about(*item.about);
+        // Reaches on_about_item with the item's own metadata.
         break;
     case PredefinedItemKind::Minimize:
         if (native)
@@ -272,7 +268,12 @@ void Application::activate_menu_item(PredefinedItemKind kind, std::optional<Wind
 void Application::on_about_item(std::optional<AboutMetadata> const& about, std::optional<WindowId>)
 {
     // Without metadata the panel shows what the system knows, which is nothing here.
-    m_platform.show_about(about.value_or(AboutMetadata {}));
+    guard_handler(*this, [&] { m_platform.show_about(about.value_or(AboutMetadata {})); });
+}
+
+void Application::on_menu_node(MenuNode& node, std::optional<WindowId> window)
+{
+    guard_handler(*this, [&] { activate_menu_node(node, *this, window); });
 }
 
 std::optional<WindowId> Application::window_labelled(std::string_view label) const

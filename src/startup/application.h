@@ -62,7 +62,6 @@ public:
     WindowManager& windows() { return *m_windows; }
     Bridge& bridge() { return *m_bridge; }
     ShellBuilder const& builder() const { return m_builder; }
-    Menu const& menu() const { return m_menu; }
     ShellEnvironment const& environment() const { return m_environment; }
     void set_environment(ShellEnvironment environment) { m_environment = std::move(environment); }
 
@@ -86,6 +85,9 @@ public:
     // MenuActivationSink
     void on_menu_item(PredefinedItemKind, std::optional<WindowId>) override;
     void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId>) override;
+    // Menu clicks come from the backend's C callbacks: a page's click handler that
+    // throws stops the run like any other handler.
+    void on_menu_node(MenuNode&, std::optional<WindowId>) override;
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
@@ -122,7 +124,6 @@ private:
     AppContext m_context;
     Platform& m_platform;
     RunCallback m_callback;
-    Menu m_menu;
     // The application menu as shown: the default tree until a page replaces it.
     std::shared_ptr<MenuNode> m_app_menu;
     std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.h"
+#include "shell/menu_model.h"
 #include "startup/application.h"
 #include "startup/run_app.h"
 
@@ -292,7 +293,18 @@ TEST(Application, MenuItemsActOnTheFocusedWindow)
         sink->on_menu_item(PredefinedItemKind::Redo, window->id());
         sink->on_menu_item(PredefinedItemKind::Maximize, window->id());
         sink->on_menu_item(PredefinedItemKind::Fullscreen, window->id());
-        sink->on_menu_item(PredefinedItemKind::About, window->id());
+        // As a backend activates it: the About item of the menu on show.
+        std::function<MenuNode*(MenuNode&)> find_about = [&](MenuNode& node) -> MenuNode* {
+            if (node.predefined() == PredefinedItemKind::About)
+                return &node;
+            for (auto const& item : node.items())
+                if (auto* found = find_about(*item))
+                    return found;
+            return nullptr;
+        };
+        auto* about = find_about(*harness.platform.app_menu()->menu());
+        ASSERT_NE(about, nullptr);
+        activate_menu_node(*about, *sink, window->id());
         auto* web_view = harness.platform.web_view_by_label("main");
         EXPECT_EQ(web_view->editing(), (std::vector<EditingCommand> { EditingCommand::Copy, EditingCommand::Redo }));
         EXPECT_TRUE(window->is_maximized());
@@ -377,6 +389,13 @@ TEST(Application, AnythingThrownWhereTheLoopHandsOverStopsTheRunWithItsText)
         { "menu item", callback_on(RunEventKind::Exit, [](Harness& harness) {
              harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::Quit, std::nullopt);
          }) },
+        { "page menu click", [](Harness& harness, std::function<void()> const& raise) {
+             harness.then([&harness, raise] {
+                 auto item = MenuNode::create(MenuKind::MenuItem, "item");
+                 item->set_click_handler([raise](MenuNode&) { raise(); });
+                 harness.platform.menu_sink()->on_menu_node(*item, std::nullopt);
+             });
+         } },
         { "reopen", callback_on(RunEventKind::Reopen, [](Harness& harness) { harness.platform.application_sink()->on_reopen(true); }) },
         { "termination signal", callback_on(RunEventKind::Exit, [](Harness& harness) { harness.platform.deliver_termination_signal(); }) },
     };

@@ -242,7 +242,7 @@ void GtkMenuRendering::on_activate(GtkMenuItem*, gpointer data)
     // The click may change the menu and drop this entry: hold what it needs.
     auto node = entry.node;
     GtkMenuRendering& owner = *entry.owner;
-    activate_menu_node(*node, owner.m_sink, owner.m_window);
+    owner.m_sink.on_menu_node(*node, owner.m_window);
 }
 
 }

@@ -15,6 +15,7 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <array>
 #include <csignal>
@@ -160,10 +161,23 @@ private:
     WkgWebContextRegistry m_contexts;
 };
 
+// A large payload from a page becomes millions of small values and a few big arrays, and
+// is gone again a moment later. glibc hands such memory back to the kernel as soon as it
+// is freed (blocks over 128 KiB are mapped one by one; a heap top over 128 KiB is cut),
+// so the next payload faults every page in afresh: on a virtual machine that was most of
+// the time spent parsing a megabyte. The heap now keeps blocks up to 32 MiB and up to
+// 64 MiB of free top; anything larger still goes straight back.
+void keep_freed_heap_for_reuse()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 }
 
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform()
 {
+    keep_freed_heap_for_reuse();
     if (!gtk_init_check(nullptr, nullptr)) {
         auto variable = [](char const* name) -> std::optional<std::string> {
             char const* value = std::getenv(name);

@@ -166,16 +166,29 @@ void floor_scheme_echo(WebKitURISchemeRequest* request, gpointer)
     g_bytes_unref(bytes);
 }
 
-void floor_message_echo(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view)
+// What the page reports, and the processor clock it asks to be read.
+struct PageReports {
+    WebKitWebView* view { nullptr };
+    std::vector<nlohmann::json> reports;
+    double started_ms { 0 };
+    // Answers the message floor has given.
+    unsigned floor_calls { 0 };
+};
+
+void floor_message_echo(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
+    auto& page = *static_cast<PageReports*>(data);
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-    std::string script = "window.__floorReply(";
+    // Each answer names its call, as the bridge's names a callback: the engine caches the
+    // compiled code of a script it has seen, and the same text every time (the bench sends
+    // one payload over and over) would be compiled once, which no answer to real calls is.
+    std::string script = "window.__floorReply(" + std::to_string(++page.floor_calls) + ", ";
     std::size_t length = std::strlen(text);
     script.reserve(script.size() + length + 1);
     script.append(text, length);
     script += ')';
     g_free(text);
-    webkit_web_view_evaluate_javascript(static_cast<WebKitWebView*>(view), script.data(), static_cast<gssize>(script.size()),
+    webkit_web_view_evaluate_javascript(page.view, script.data(), static_cast<gssize>(script.size()),
         nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -219,12 +232,6 @@ double processor_ms()
     return total * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// What the page reports, and the processor clock it asks to be read.
-struct PageReports {
-    WebKitWebView* view { nullptr };
-    std::vector<nlohmann::json> reports;
-    double started_ms { 0 };
-};
 
 void record_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
@@ -253,7 +260,7 @@ void install_floors(WebKitWebView* view, PageReports& reports)
     webkit_web_context_register_uri_scheme(context, "floor", &floor_scheme_echo, nullptr, nullptr);
 
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-    g_signal_connect(content, "script-message-received::floor", G_CALLBACK(floor_message_echo), view);
+    g_signal_connect(content, "script-message-received::floor", G_CALLBACK(floor_message_echo), &reports);
     webkit_user_content_manager_register_script_message_handler(content, "floor");
     g_signal_connect(content, "script-message-received::bench", G_CALLBACK(record_report), &reports);
     webkit_user_content_manager_register_script_message_handler(content, "bench");

@@ -58,11 +58,14 @@ std::string read_page()
 ResolvedCommandTable echo_table()
 {
     ResolvedCommandTable table = *product_command_table();
-    table.allowed["plugin:bench|echo"] = { CommandGrant { .windows = { "main" }, .webviews = { "main" }, .context = LocalContext {} } };
+    for (char const* command : { "plugin:bench|echo", "plugin:bench|echo_values" })
+        table.allowed[command] = { CommandGrant { .windows = { "main" }, .webviews = { "main" }, .context = LocalContext {} } };
     return table;
 }
 
-// Answers with what it was sent, moved, as a plugin of the product would.
+// `echo` answers with what it was sent, as it came: the bridge's own cost. `echo_values`
+// reads its arguments as JSON values and writes them back, as a command that uses all of
+// its arguments does: what reading them costs on top.
 Plugin echo_plugin()
 {
     return Plugin { "bench", {
@@ -70,7 +73,10 @@ Plugin echo_plugin()
             if (auto* bytes = std::get_if<RawBytes>(&call.request.body))
                 call.reply(std::move(*bytes));
             else
-                call.reply(ReplyJson { std::get<nlohmann::json>(call.request.body).dump() });
+                call.reply(ReplyJson { std::get<JsonBody>(call.request.body).text() });
+        } },
+        { "echo_values", [](CommandCall call) {
+            call.reply(ReplyJson { std::get<JsonBody>(call.request.body).value().dump() });
         } },
     } };
 }
@@ -281,6 +287,7 @@ bool run_until(std::function<bool()> const& done, int seconds)
 struct Case {
     char const* name;
     char const* payload;
+    // 0: measured, with no target of its own.
     double target;
     int warmup;
     int samples;
@@ -376,6 +383,9 @@ int main(int argc, char** argv)
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
             { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
         } },
+        { "scheme", "values", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
+            { "100 KiB values", "json100k", 0, 5, samples(31), 4 },
+        } },
         { "scheme", "ipcFetch", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
             { "ipc fetch only", "small", 1.10, 20, samples(31), 20 },
         } },
@@ -433,9 +443,12 @@ int main(int argc, char** argv)
             double floor_cpu = result["cpu"]["floor"].get<double>();
             double ratio = floor_ms > 0 ? bridge_ms / floor_ms : 0;
             double cpu_ratio = floor_cpu > 0 ? bridge_cpu / floor_cpu : 0;
-            std::printf("%-8s %-13s %-19s %10.3f %10.3f %5.2fx %10.3f %10.3f %5.2fx %6.2fx%s\n", route.name, bench_case.name,
-                route.floor_name, bridge_ms, floor_ms, ratio, bridge_cpu, floor_cpu, cpu_ratio, bench_case.target,
-                std::max(ratio, cpu_ratio) > bench_case.target ? "  over" : "");
+            std::printf("%-8s %-13s %-19s %10.3f %10.3f %5.2fx %10.3f %10.3f %5.2fx", route.name, bench_case.name,
+                route.floor_name, bridge_ms, floor_ms, ratio, bridge_cpu, floor_cpu, cpu_ratio);
+            if (bench_case.target > 0)
+                std::printf(" %6.2fx%s\n", bench_case.target, std::max(ratio, cpu_ratio) > bench_case.target ? "  over" : "");
+            else
+                std::printf("       -\n");
             std::fflush(stdout);
         }
     }

@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   # core libraries
-  nlohmann-json3-dev libboost1.81-dev libbrotli-dev libssl-dev
+  nlohmann-json3-dev libsimdjson-dev libboost1.81-dev libbrotli-dev libssl-dev
   # Linux backend
   libgtk-3-dev libwebkit2gtk-4.1-dev
   # build-time icon rasterizer and the shipped font

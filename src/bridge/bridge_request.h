@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/json_body.h"
 #include "platform/native_window.h"
 #include "platform/scheme.h"
 
@@ -24,7 +25,7 @@ struct BridgeRequest {
     std::uint32_t error { 0 };
     // The calling page: the Origin of a fetch, the document URL of a posted message.
     std::string url;
-    std::variant<nlohmann::json, RawBytes> body;
+    std::variant<JsonBody, RawBytes> body;
     HeaderList headers;
     std::string invoke_key;
 

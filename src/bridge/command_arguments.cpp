@@ -9,9 +9,10 @@ std::string invalid_args(std::string_view name, std::string_view command, std::s
 
 std::expected<nlohmann::json const*, std::string> member(CommandCall const& call, std::string_view name)
 {
-    auto const* body = std::get_if<nlohmann::json>(&call.request.body);
-    if (!body)
+    auto const* json = std::get_if<JsonBody>(&call.request.body);
+    if (!json)
         return std::unexpected("command " + call.command + " expected a value for key " + std::string(name) + " but the IPC call used a bytes payload");
+    auto const* body = &json->value();
     if (!body->is_object())
         return std::unexpected(invalid_args(name, call.command, "invalid type: " + std::string(body->type_name()) + ", expected a map"));
     auto it = body->find(name);

@@ -87,9 +87,9 @@ std::expected<BridgeRequest, std::string> parse_fallback_message(std::string_vie
 
     // An absent payload is JSON null, as the page's JSON.stringify leaves out undefined.
     if (auto payload = message.find("payload"); payload != message.end())
-        request.body = std::move(*payload);
+        request.body = JsonBody(std::move(*payload));
     else
-        request.body = nlohmann::json();
+        request.body = JsonBody(nlohmann::json());
     request.url = std::move(page_url);
     return request;
 }

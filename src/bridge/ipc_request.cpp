@@ -94,11 +94,11 @@ std::expected<BridgeRequest, std::string> parse_ipc_request(SchemeRequest scheme
         request.body = RawBytes { std::move(scheme_request.body) };
     } else if (mime->is_exactly("application/json")) {
         if (scheme_request.body.empty()) {
-            request.body = nlohmann::json::object();
+            request.body = JsonBody(nlohmann::json::object());
         } else {
-            auto json = parse_bounded_json(scheme_request.body);
+            auto json = JsonBody::from_text(std::move(scheme_request.body));
             if (!json)
-                return std::unexpected(json.error());
+                return std::unexpected(std::move(json.error()));
             request.body = std::move(*json);
         }
     } else {

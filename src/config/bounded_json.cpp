@@ -1,8 +1,73 @@
 #include "config/bounded_json.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace orvelant {
+
+namespace {
+
+// nlohmann's value for a document simdjson has read, built as nlohmann's own parser
+// builds it: non-negative integers unsigned, a repeated key's last value kept. Recursive:
+// the caller has bounded the depth.
+nlohmann::json to_value(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        simdjson::dom::array items = element.get_array().value_unsafe();
+        nlohmann::json array = nlohmann::json::array();
+        auto& values = array.get_ref<nlohmann::json::array_t&>();
+        values.reserve(items.size());
+        for (simdjson::dom::element item : items)
+            values.push_back(to_value(item));
+        return array;
+    }
+    case Type::OBJECT: {
+        simdjson::dom::object members = element.get_object().value_unsafe();
+        nlohmann::json object = nlohmann::json::object();
+        auto& map = object.get_ref<nlohmann::json::object_t&>();
+        for (auto [key, value] : members)
+            map.insert_or_assign(std::string(key), to_value(value));
+        return object;
+    }
+    case Type::INT64: {
+        std::int64_t number = element.get_int64().value_unsafe();
+        if (number >= 0)
+            return static_cast<std::uint64_t>(number);
+        return number;
+    }
+    case Type::UINT64:
+        return element.get_uint64().value_unsafe();
+    case Type::DOUBLE:
+        return element.get_double().value_unsafe();
+    case Type::STRING:
+        return std::string(element.get_string().value_unsafe());
+    case Type::BOOL:
+        return element.get_bool().value_unsafe();
+    case Type::NULL_VALUE:
+        break;
+    }
+    return nullptr;
+}
+
+// Whether `text` may hold the integer -0, which nlohmann's parser keeps as a signed zero
+// and simdjson gives as plain 0. Looks only at the characters around each "-0", so a
+// string such as "a,-0" also answers yes: that costs only the slower parser.
+bool may_hold_negative_zero(std::string_view text)
+{
+    for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        char before = at == 0 ? ' ' : text[at - 1];
+        char after = at + 2 < text.size() ? text[at + 2] : ' ';
+        bool starts_value = before == '[' || before == ',' || before == ':' || before == ' ' || before == '\t' || before == '\n' || before == '\r';
+        bool ends_integer = after != '.' && after != 'e' && after != 'E' && (after < '0' || after > '9');
+        if (starts_value && ends_integer)
+            return true;
+    }
+    return false;
+}
+
+}
 
 std::size_t json_nesting_depth(std::string_view text, std::size_t limit)
 {
@@ -47,15 +112,52 @@ std::string json_too_deep_message()
     return "JSON nested deeper than " + std::to_string(max_json_depth) + " levels";
 }
 
-std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view text)
+namespace {
+
+// Readable by the faster reader: nlohmann's error text for anything it is not.
+std::expected<nlohmann::json, std::string> parse_with_nlohmann(std::string_view text)
 {
-    if (json_nesting_depth(text) > max_json_depth)
-        return std::unexpected(json_too_deep_message());
     try {
         return nlohmann::json::parse(text);
     } catch (nlohmann::json::exception const& error) {
         return std::unexpected(std::string(error.what()));
     }
+}
+
+}
+
+// simdjson reads several times faster than nlohmann's parser, which would be most of what
+// a large payload costs the bridge. Anything it refuses goes to nlohmann's parser, so that
+// what is accepted, and the error text of what is not, stay nlohmann's: a number too large
+// for 64 bits, for one, nlohmann reads as a double.
+std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view text)
+{
+    if (json_nesting_depth(text) > max_json_depth)
+        return std::unexpected(json_too_deep_message());
+    if (!may_hold_negative_zero(text)) {
+        simdjson::dom::parser parser;
+        if (auto document = parser.parse(text.data(), text.size()); !document.error())
+            return to_value(document.value_unsafe());
+    }
+    return parse_with_nlohmann(text);
+}
+
+std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text)
+{
+    if (json_nesting_depth(text) > max_json_depth)
+        return std::unexpected(json_too_deep_message());
+    if (!may_hold_negative_zero(text)) {
+        simdjson::dom::parser parser;
+        if (!parser.parse(text.data(), text.size()).error())
+            return std::nullopt;
+    }
+    return parse_with_nlohmann(text);
+}
+
+nlohmann::json read_checked_json(std::string_view text)
+{
+    simdjson::dom::parser parser;
+    return to_value(parser.parse(text.data(), text.size()).value());
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,14 @@ std::string json_too_deep_message();
 // Parses `text` as one JSON value, refusing it before parsing when it nests deeper than
 // max_json_depth. The error is the parser's own text for malformed JSON.
 std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view text);
+
+// Checks `text` as parse_bounded_json would parse it, without building values where it can:
+// an empty optional says the text is sound and read_checked_json will turn it into values
+// later; otherwise the values had to be built now (by nlohmann's parser, for the few texts
+// the faster reader leaves to it). Errors are parse_bounded_json's.
+std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text);
+
+// The values of a text check_bounded_json found sound and built nothing for.
+nlohmann::json read_checked_json(std::string_view text);
 
 }

@@ -56,7 +56,7 @@ struct BridgedWebView {
                 if (auto* bytes = std::get_if<RawBytes>(&call.request.body))
                     call.reply(std::move(*bytes));
                 else
-                    call.reply(ReplyJson { std::get<nlohmann::json>(call.request.body).dump() });
+                    call.reply(ReplyJson { std::get<JsonBody>(call.request.body).value().dump() });
             } },
         } });
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         (void)orvelant::dump_json(parsed.error());
         return 0;
     }
-    if (auto const* json = std::get_if<nlohmann::json>(&parsed->body))
-        (void)orvelant::reply_script(orvelant::ReplyJson { orvelant::dump_json(*json) }, parsed->callback, parsed->error);
+    if (auto const* json = std::get_if<orvelant::JsonBody>(&parsed->body))
+        (void)orvelant::reply_script(orvelant::ReplyJson { json->text() }, parsed->callback, parsed->error);
     return 0;
 }

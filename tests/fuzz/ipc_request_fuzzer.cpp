@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     request.body = std::string(input);
     auto parsed = orvelant::parse_ipc_request(std::move(request));
     if (parsed)
-        (void)orvelant::ipc_reply_response(orvelant::ReplyError { std::holds_alternative<nlohmann::json>(parsed->body) ? std::get<nlohmann::json>(parsed->body) : nlohmann::json() });
+        (void)orvelant::ipc_reply_response(orvelant::ReplyError { std::holds_alternative<orvelant::JsonBody>(parsed->body) ? std::get<orvelant::JsonBody>(parsed->body).value() : nlohmann::json() });
     else
         (void)orvelant::ipc_failure_response(parsed.error());
     return 0;

@@ -1,4 +1,5 @@
 #include "config/bounded_json.h"
+#include "json_sameness.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,48 @@ TEST(BoundedJson, MalformedTextGivesTheParsersError)
     auto parsed = parse_bounded_json("{\"a\":");
     ASSERT_FALSE(parsed);
     EXPECT_NE(parsed.error().find("parse error"), std::string::npos) << parsed.error();
+}
+
+// Page JSON is read by a faster parser than nlohmann's; the values, and the errors, must
+// be the ones nlohmann's parser gives, number kinds included.
+TEST(BoundedJson, ReadsWhatNlohmannsParserReadsAndRefusesWhatItRefuses)
+{
+    char const* texts[] = {
+        // numbers: kinds and limits
+        "0", "-0", "-0.0", "0.0", "[1,-0]", R"({"a":-0})", "[ -0 ]", R"(["a,-0"])", "-01", "-0e1", "1", "-1", "1.0", "1e2", "1E-2", "-1.5e+3", "1e400", "-1e400", "1e-400",
+        "9223372036854775807", "9223372036854775808", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "123456789012345678901234567890", "0.1", "2.2250738585072011e-308",
+        "01", "1.", ".5", "-", "+1", "1e", "NaN", "Infinity",
+        // strings: escapes, surrogates, bytes
+        R"("a\"b\\c\/d\b\f\n\r\t")", R"("\u0000\u00e9\ud83d\ude00")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", "\"\xc3\xa9\"",
+        "\"\xff\"", "\"\xc3\"", "\"a\x01\"", "\"\t\"", R"("\x")", "\"open",
+        // structure
+        "[]", "{}", "[1,2,3]", R"({"a":1,"b":[true,false,null],"c":{"d":"e"}})", R"({"a":1,"a":2})", R"({"b":1,"a":2})",
+        "[1,]", "{\"a\":1,}", "[1 2]", "{\"a\" 1}", "{1:2}", " \t\r\n[ 1 ] \n", "[1]x", "[1] [2]", "", " ", "nul", "true", "[\f1]",
+    };
+    for (std::string_view text : texts) {
+        auto read = parse_bounded_json(text);
+        try {
+            auto expected = nlohmann::json::parse(text);
+            ASSERT_TRUE(read) << text << ": " << read.error();
+            EXPECT_TRUE(json_sameness::same(*read, expected)) << text << ": " << read->dump() << " / " << expected.dump();
+        } catch (nlohmann::json::exception const& error) {
+            ASSERT_FALSE(read) << text << " was read as " << read->dump();
+            EXPECT_EQ(read.error(), error.what()) << text;
+        }
+    }
+}
+
+TEST(BoundedJson, ALargeDocumentReadsAsNlohmannsParserReadsIt)
+{
+    std::string text = R"({"records":[)";
+    for (int i = 0; i < 5000; ++i)
+        text += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i - 2500) + R"(,"price":)" + std::to_string(i * 1.25)
+            + R"(,"name":"item-\u00e9)" + std::to_string(i) + R"(","tags":["a",null,true]})";
+    text += "]}";
+    auto read = parse_bounded_json(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_TRUE(json_sameness::same(*read, nlohmann::json::parse(text)));
 }
 
 }

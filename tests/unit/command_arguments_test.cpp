@@ -12,7 +12,7 @@ namespace {
 using namespace bridge_testing;
 using headless::HeadlessWebView;
 
-CommandCall call_with(std::variant<nlohmann::json, RawBytes> body)
+CommandCall call_with(std::variant<JsonBody, RawBytes> body)
 {
     CommandCall call;
     call.command = "size";
@@ -25,7 +25,7 @@ TEST(CommandArguments, FirstFailureNamesTheArgumentAndTheCommand)
     using command_arguments::optional;
     using command_arguments::required;
     struct Case {
-        std::variant<nlohmann::json, RawBytes> body;
+        std::variant<JsonBody, RawBytes> body;
         std::string error;
     };
     Case const cases[] = {

@@ -36,7 +36,7 @@ TEST(IpcRequest, ReadsCommandIdsOriginAndBody)
     EXPECT_EQ(parsed->error, 2u);
     EXPECT_EQ(parsed->url, "shell://localhost");
     EXPECT_EQ(parsed->invoke_key, "key");
-    EXPECT_EQ(std::get<nlohmann::json>(parsed->body), nlohmann::json({ { "a", 1 } }));
+    EXPECT_EQ(std::get<JsonBody>(parsed->body).value(), nlohmann::json({ { "a", 1 } }));
     EXPECT_EQ(parsed->headers.size(), 5u);
 }
 
@@ -52,7 +52,7 @@ TEST(IpcRequest, BodiesByContentType)
     // An empty JSON body is an empty object; type and subtype ignore case.
     auto empty = parse_ipc_request(with_header("Content-Type", "Application/JSON", ""));
     ASSERT_TRUE(empty);
-    EXPECT_EQ(std::get<nlohmann::json>(empty->body), nlohmann::json::object());
+    EXPECT_EQ(std::get<JsonBody>(empty->body).value(), nlohmann::json::object());
 }
 
 TEST(IpcRequest, EachFaultHasItsText)
@@ -146,7 +146,7 @@ TEST(FallbackMessage, ReadsTheMessageAndItsHeaders)
     EXPECT_EQ(parsed->error, 5u);
     EXPECT_EQ(parsed->url, "https://app.orvelant.com/page");
     EXPECT_EQ(parsed->invoke_key, "key");
-    EXPECT_EQ(std::get<nlohmann::json>(parsed->body), nlohmann::json::parse(R"({"x":[1]})"));
+    EXPECT_EQ(std::get<JsonBody>(parsed->body).value(), nlohmann::json::parse(R"({"x":[1]})"));
     ASSERT_EQ(parsed->headers.size(), 1u);
     EXPECT_EQ(*parsed->header("shell-channel-id"), "3");
 }

@@ -42,10 +42,11 @@ std::expected<HeaderList, std::string> read_headers(nlohmann::json const& option
 
 std::expected<BridgeRequest, std::string> parse_fallback_message(std::string_view text, std::string page_url)
 {
-    auto parsed = parse_bounded_json(text);
+    // The payload may be large and only the command reads it: it stays text.
+    auto parsed = parse_bounded_json_keeping_text_of(text, "payload");
     if (!parsed)
         return std::unexpected(parsed.error());
-    auto& message = *parsed;
+    auto& message = parsed->rest;
     if (!message.is_object())
         return std::unexpected(invalid_type(message, "struct message"));
 
@@ -86,7 +87,9 @@ std::expected<BridgeRequest, std::string> parse_fallback_message(std::string_vie
     request.invoke_key = std::move(*invoke_key);
 
     // An absent payload is JSON null, as the page's JSON.stringify leaves out undefined.
-    if (auto payload = message.find("payload"); payload != message.end())
+    if (parsed->member_text)
+        request.body = JsonBody::from_checked_text(std::move(*parsed->member_text));
+    else if (auto payload = message.find("payload"); payload != message.end())
         request.body = JsonBody(std::move(*payload));
     else
         request.body = JsonBody(nlohmann::json());

@@ -33,6 +33,11 @@ std::expected<JsonBody, std::string> JsonBody::from_text(std::string text)
         return std::unexpected(std::move(checked.error()));
     if (*checked)
         return JsonBody(std::move(**checked));
+    return from_checked_text(std::move(text));
+}
+
+JsonBody JsonBody::from_checked_text(std::string text)
+{
     auto state = std::make_shared<State>();
     state->text = std::move(text);
     return JsonBody(std::move(state));

@@ -20,6 +20,8 @@ public:
 
     // A request body as the page sent it; the error is the parser's text.
     static std::expected<JsonBody, std::string> from_text(std::string text);
+    // Text check_bounded_json has already found sound without building values.
+    static JsonBody from_checked_text(std::string text);
 
     nlohmann::json const& value() const;
 

@@ -154,6 +154,37 @@ std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std
     return parse_with_nlohmann(text);
 }
 
+std::expected<JsonWithMemberText, std::string> parse_bounded_json_keeping_text_of(std::string_view text, std::string_view name)
+{
+    if (json_nesting_depth(text) > max_json_depth)
+        return std::unexpected(json_too_deep_message());
+    if (!may_hold_negative_zero(text)) {
+        simdjson::dom::parser parser;
+        auto document = parser.parse(text.data(), text.size());
+        if (!document.error()) {
+            simdjson::dom::object members;
+            if (document.get(members))
+                return JsonWithMemberText { to_value(document.value_unsafe()), std::nullopt };
+            JsonWithMemberText split { nlohmann::json::object(), std::nullopt };
+            auto& map = split.rest.get_ref<nlohmann::json::object_t&>();
+            std::optional<simdjson::dom::element> kept;
+            for (auto [key, value] : members) {
+                if (key == name)
+                    kept = value;
+                else
+                    map.insert_or_assign(std::string(key), to_value(value));
+            }
+            if (kept)
+                split.member_text = simdjson::minify(*kept);
+            return split;
+        }
+    }
+    auto parsed = parse_with_nlohmann(text);
+    if (!parsed)
+        return std::unexpected(std::move(parsed.error()));
+    return JsonWithMemberText { std::move(*parsed), std::nullopt };
+}
+
 nlohmann::json read_checked_json(std::string_view text)
 {
     simdjson::dom::parser parser;

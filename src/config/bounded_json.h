@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <expected>
@@ -34,5 +34,18 @@ std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std
 
 // The values of a text check_bounded_json found sound and built nothing for.
 nlohmann::json read_checked_json(std::string_view text);
+
+// A JSON object whose one large member is kept as text (as check_bounded_json leaves it:
+// read_checked_json builds its values) and the rest built into values.
+struct JsonWithMemberText {
+    // The whole value, without the member when member_text holds it.
+    nlohmann::json rest;
+    std::optional<std::string> member_text;
+};
+
+// parse_bounded_json, keeping the object member `name` as text where it can (as compact
+// JSON text, not the sender's own). When `text` is not an object, lacks the member or is
+// read by nlohmann's parser, everything is in `rest`.
+std::expected<JsonWithMemberText, std::string> parse_bounded_json_keeping_text_of(std::string_view text, std::string_view name);
 
 }

@@ -1,6 +1,6 @@
 // The reader of page JSON takes a faster parser than nlohmann's, but what it accepts, the
-// values it builds and the error text of what it refuses must be nlohmann's: any
-// difference stops the run.
+// values it builds and the error text of what it refuses must be nlohmann's, also when it
+// keeps one member as text: any difference stops the run.
 
 #include "config/bounded_json.h"
 #include "json_sameness.h"
@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         expected_error = error.what();
     }
     bool same = expected ? read && orvelant::json_sameness::same(*read, *expected) : !read && read.error() == expected_error;
+    // And with one member kept as text: put back, it must give the same whole.
+    auto split = orvelant::parse_bounded_json_keeping_text_of(text, "payload");
+    if (split && split->member_text)
+        split->rest["payload"] = orvelant::read_checked_json(*split->member_text);
+    same = same && (expected ? split && orvelant::json_sameness::same(split->rest, *expected) : !split && split.error() == expected_error);
     if (!same) {
         std::fprintf(stderr, "read differently: %s\n", expected ? expected->dump().c_str() : expected_error.c_str());
         std::abort();

@@ -91,5 +91,42 @@ TEST(BoundedJson, ALargeDocumentReadsAsNlohmannsParserReadsIt)
     EXPECT_TRUE(json_sameness::same(*read, nlohmann::json::parse(text)));
 }
 
+// The fallback route's payload stays text until a command reads it; the rest of the
+// message is values, as parse_bounded_json would build them.
+TEST(BoundedJson, OneMemberCanStayText)
+{
+    struct Case {
+        std::string text;
+        // Where the member ends up: its text, or inside `rest`.
+        bool kept_as_text;
+    };
+    Case const cases[] = {
+        { R"({"cmd":"x","payload":{"b":[1,2.5,"\u00e9",null],"a":true},"z":1})", true },
+        { R"({"payload":1,"cmd":"x","payload":[7,8]})", true },
+        { R"({"payload":"s"})", true },
+        { R"({"cmd":"x"})", false },
+        { R"([{"payload":1}])", false },
+        { R"({"cmd":"x","payload":[-0]})", false },
+        { R"({"cmd":"x","payload":[18446744073709551616]})", false },
+    };
+    for (auto const& [text, kept_as_text] : cases) {
+        auto whole = nlohmann::json::parse(text);
+        auto split = parse_bounded_json_keeping_text_of(text, "payload");
+        ASSERT_TRUE(split) << text;
+        EXPECT_EQ(split->member_text.has_value(), kept_as_text) << text;
+        if (!kept_as_text) {
+            EXPECT_TRUE(json_sameness::same(split->rest, whole)) << text;
+            continue;
+        }
+        auto payload = whole["payload"];
+        whole.erase("payload");
+        EXPECT_TRUE(json_sameness::same(split->rest, whole)) << text;
+        EXPECT_TRUE(json_sameness::same(read_checked_json(*split->member_text), payload)) << text << " kept " << *split->member_text;
+    }
+    auto broken = parse_bounded_json_keeping_text_of(R"({"payload":[1,})", "payload");
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error(), parse_bounded_json(R"({"payload":[1,})").error());
+}
+
 }
 }

@@ -35,25 +35,28 @@
     }
 
     const { contentType, data } = processIpcMessage(payload);
-    const headers = new Headers((options && options.headers) || {});
-    headers.set('Content-Type', contentType);
-    headers.set('Shell-Callback', callback);
-    headers.set('Shell-Error', error);
-    headers.set('Shell-Invoke-Key', invokeKey);
+    // Without headers of the caller's, a plain object does: no names to merge.
+    let headers;
+    if (options && options.headers) {
+      headers = new Headers(options.headers);
+      headers.set('Content-Type', contentType);
+      headers.set('Shell-Callback', callback);
+      headers.set('Shell-Error', error);
+      headers.set('Shell-Invoke-Key', invokeKey);
+    } else {
+      headers = { 'Content-Type': contentType, 'Shell-Callback': callback, 'Shell-Error': error, 'Shell-Invoke-Key': invokeKey };
+    }
     const url = window.__SHELL_INTERNALS__.convertFileSrc(cmd, 'ipc');
-    fetch(url, { method: 'POST', body: data, headers })
-      .then((response) => {
-        const target = response.headers.get('Shell-Response') === 'ok' ? callback : error;
-        return readBody(response).then((value) => ({ target, value }));
-      })
-      .then(
-        // A throwing page callback is the page's failure, not the route's: it is not caught.
-        ({ target, value }) => window.__SHELL_INTERNALS__.runCallback(target, value),
-        (failure) => {
-          console.warn('IPC custom protocol failed, the bridge now uses the postMessage interface instead:', failure);
-          customProtocolIpcBlocked = true;
-          sendIpcMessage(message);
-        });
+    const routeFailed = (failure) => {
+      console.warn('IPC custom protocol failed, the bridge now uses the postMessage interface instead:', failure);
+      customProtocolIpcBlocked = true;
+      sendIpcMessage(message);
+    };
+    fetch(url, { method: 'POST', body: data, headers }).then((response) => {
+      const target = response.headers.get('Shell-Response') === 'ok' ? callback : error;
+      // A throwing page callback is the page's failure, not the route's: it is not caught.
+      readBody(response).then((value) => window.__SHELL_INTERNALS__.runCallback(target, value), routeFailed);
+    }, routeFailed);
   }
 
   Object.defineProperty(window.__SHELL_INTERNALS__, 'postMessage', { value: sendIpcMessage });

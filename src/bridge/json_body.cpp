@@ -28,7 +28,7 @@ JsonBody::JsonBody(std::shared_ptr<State> state)
 
 std::expected<JsonBody, std::string> JsonBody::from_text(std::string text)
 {
-    auto checked = check_bounded_json(text);
+    auto checked = check_bounded_json(text, text.capacity() - text.size());
     if (!checked)
         return std::unexpected(std::move(checked.error()));
     if (*checked)
@@ -45,7 +45,9 @@ JsonBody JsonBody::from_checked_text(std::string text)
 
 nlohmann::json const& JsonBody::value() const
 {
-    std::call_once(m_state->built, [state = m_state.get()] { state->value = read_checked_json(state->text); });
+    std::call_once(m_state->built, [state = m_state.get()] {
+        state->value = read_checked_json(state->text, state->text.capacity() - state->text.size());
+    });
     return m_state->value;
 }
 

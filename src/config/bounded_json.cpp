@@ -114,6 +114,13 @@ std::string json_too_deep_message()
 
 namespace {
 
+// simdjson reads in blocks that may run past the end of the text; without that much
+// readable room after it, it reads a padded copy.
+bool in_place(std::size_t readable_past_end)
+{
+    return readable_past_end >= simdjson::SIMDJSON_PADDING;
+}
+
 // Readable by the faster reader: nlohmann's error text for anything it is not.
 std::expected<nlohmann::json, std::string> parse_with_nlohmann(std::string_view text)
 {
@@ -142,13 +149,13 @@ std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view t
     return parse_with_nlohmann(text);
 }
 
-std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text)
+std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text, std::size_t readable_past_end)
 {
     if (json_nesting_depth(text) > max_json_depth)
         return std::unexpected(json_too_deep_message());
     if (!may_hold_negative_zero(text)) {
         simdjson::dom::parser parser;
-        if (!parser.parse(text.data(), text.size()).error())
+        if (!parser.parse(text.data(), text.size(), !in_place(readable_past_end)).error())
             return std::nullopt;
     }
     return parse_with_nlohmann(text);
@@ -185,10 +192,10 @@ std::expected<JsonWithMemberText, std::string> parse_bounded_json_keeping_text_o
     return JsonWithMemberText { std::move(*parsed), std::nullopt };
 }
 
-nlohmann::json read_checked_json(std::string_view text)
+nlohmann::json read_checked_json(std::string_view text, std::size_t readable_past_end)
 {
     simdjson::dom::parser parser;
-    return to_value(parser.parse(text.data(), text.size()).value());
+    return to_value(parser.parse(text.data(), text.size(), !in_place(readable_past_end)).value());
 }
 
 }

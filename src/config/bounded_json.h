@@ -30,10 +30,12 @@ std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view t
 // an empty optional says the text is sound and read_checked_json will turn it into values
 // later; otherwise the values had to be built now (by nlohmann's parser, for the few texts
 // the faster reader leaves to it). Errors are parse_bounded_json's.
-std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text);
+// `readable_past_end`: how many bytes after the text may be read (a string's spare
+// capacity); with enough of them the text is read where it lies instead of copied.
+std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text, std::size_t readable_past_end = 0);
 
 // The values of a text check_bounded_json found sound and built nothing for.
-nlohmann::json read_checked_json(std::string_view text);
+nlohmann::json read_checked_json(std::string_view text, std::size_t readable_past_end = 0);
 
 // A JSON object whose one large member is kept as text (as check_bounded_json leaves it:
 // read_checked_json builds its values) and the rest built into values.

@@ -105,6 +105,7 @@ std::string read_scheme_body(GInputStream* stream)
         expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
         g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
     }
+    body.reserve(expected + scheme_body_spare);
     std::size_t used = 0;
     for (;;) {
         gsize read = 0;
@@ -113,8 +114,11 @@ std::string read_scheme_body(GInputStream* stream)
             return used + read;
         });
         used += read;
-        if (read < expected)
+        if (read < expected) {
+            if (body.capacity() - body.size() < scheme_body_spare)
+                body.reserve(body.size() + scheme_body_spare);
             return body;
+        }
         expected = used;
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes what pages and engines hand the shell, with libFuzzer + ASan + UBSan.
 #   ./scripts/fuzz.sh [seconds per target, default 600] [target ...]
-# Targets: app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer
+# Targets: app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer page_json_fuzzer
 # window_definition_fuzzer window_definition_assertions_fuzzer (all of them when none is
 # named). A target's seeds, when it has any, are in tests/fuzz/seeds/<target>.
 # clang 16 is needed (clang 14 cannot compile libstdc++ 12's std::expected).
@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer
+((${#targets[@]})) || targets=(app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer page_json_fuzzer
   window_definition_fuzzer window_definition_assertions_fuzzer)
 build=$root/build-fuzz
 "$root/scripts/install-deps.sh"

@@ -125,7 +125,7 @@ public:
             page.headers.emplace_back("Content-Security-Policy", "connect-src 'none'");
         responder.respond(std::move(page));
     }
-    void on_script_message(std::string const& body, std::string const& page_url) override
+    void on_script_message(std::string_view body, std::string const& page_url) override
     {
         m_bridge.handle_script_message(bench_id, body, page_url);
     }

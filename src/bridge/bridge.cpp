@@ -108,7 +108,7 @@ void Bridge::handle_ipc_request(WebViewId id, SchemeRequest scheme_request, Sche
     m_gate.dispatch(id, std::move(*labels), std::move(*request), scheme_reply_sink(std::move(responder)));
 }
 
-void Bridge::handle_script_message(WebViewId id, std::string const& body, std::string const& page_url)
+void Bridge::handle_script_message(WebViewId id, std::string_view body, std::string const& page_url)
 {
     if (!is_valid_utf8(body) || !is_valid_utf8(page_url))
         return;

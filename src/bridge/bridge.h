@@ -33,7 +33,7 @@ public:
     // `responder`, except for a wrong invoke key, which gets none.
     void handle_ipc_request(WebViewId, SchemeRequest, SchemeResponder);
     // A message posted to the script-message handler by web view `id`'s page.
-    void handle_script_message(WebViewId, std::string const& body, std::string const& page_url);
+    void handle_script_message(WebViewId, std::string_view body, std::string const& page_url);
 
     PluginRegistry& plugins() { return m_plugins; }
     ChannelDataQueue& channel_data() { return m_channel_data; }

@@ -80,7 +80,7 @@ public:
 
     // A message posted by page script to WebViewOptions::script_message_handler.
     // `page_url` is the web view's current URL (engines do not say which frame posted).
-    virtual void on_script_message(std::string const& body, std::string const& page_url) = 0;
+    virtual void on_script_message(std::string_view body, std::string const& page_url) = 0;
 
     // Any frame, any scheme. `download_requested` when the engine flags the action as a
     // download (a link with a download attribute).

@@ -168,7 +168,7 @@ void ShellWindow::on_scheme_request(std::string const& scheme, SchemeRequest req
     guard_handler(m_delegate, [&] { m_delegate.on_scheme_request(*this, scheme, std::move(request), std::move(responder)); });
 }
 
-void ShellWindow::on_script_message(std::string const& body, std::string const& page_url)
+void ShellWindow::on_script_message(std::string_view body, std::string const& page_url)
 {
     guard_handler(m_delegate, [&] { m_delegate.on_script_message(*this, body, page_url); });
 }

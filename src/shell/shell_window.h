@@ -34,7 +34,7 @@ public:
     virtual std::optional<std::filesystem::path> downloads_dir() = 0;
     // Answers for the web view's custom schemes, through `responder`.
     virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
-    virtual void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) = 0;
+    virtual void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) = 0;
     // Any thread: runs `task` on the main thread on a later turn of the loop.
     virtual void post(std::function<void()> task) = 0;
     virtual bool on_main_thread() const = 0;
@@ -86,7 +86,7 @@ public:
 
     // WebViewClient
     void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
-    void on_script_message(std::string const& body, std::string const& page_url) override;
+    void on_script_message(std::string_view body, std::string const& page_url) override;
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
     std::optional<std::filesystem::path> on_download_destination(std::string const& source_url, std::string const& suggested_name) override;

@@ -369,7 +369,7 @@ void Application::on_scheme_request(ShellWindow& window, std::string const& sche
         responder.respond(plain_text_error("no handler for the " + scheme + " scheme"));
 }
 
-void Application::on_script_message(ShellWindow& window, std::string const& body, std::string const& page_url)
+void Application::on_script_message(ShellWindow& window, std::string_view body, std::string const& page_url)
 {
     m_bridge->handle_script_message(window.id(), body, page_url);
 }

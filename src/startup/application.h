@@ -98,7 +98,7 @@ public:
     EventChannel* event_channel() override;
     std::optional<std::filesystem::path> downloads_dir() override;
     void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder) override;
-    void on_script_message(ShellWindow&, std::string const& body, std::string const& page_url) override;
+    void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) override;
     // BridgeHost (post is the one above)
     bool on_main_thread() const override;
     std::optional<WebViewLabels> labels(WebViewId) const override;

@@ -53,7 +53,7 @@ void BridgedClient::on_scheme_request(std::string const& scheme, SchemeRequest r
     m_bridge.handle_ipc_request(m_id, std::move(request), std::move(responder));
 }
 
-void BridgedClient::on_script_message(std::string const& body, std::string const& page_url)
+void BridgedClient::on_script_message(std::string_view body, std::string const& page_url)
 {
     FakeWebViewClient::on_script_message(body, page_url);
     m_bridge.handle_script_message(m_id, body, page_url);

@@ -43,7 +43,7 @@ public:
     BridgedClient(Bridge&, WebViewId);
 
     void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
-    void on_script_message(std::string const& body, std::string const& page_url) override;
+    void on_script_message(std::string_view body, std::string const& page_url) override;
 
     std::vector<SchemeRequest> ipc_requests;
 

@@ -130,10 +130,10 @@ SchemeResponse FakeWebViewClient::answer(SchemeRequest const& request)
     return { 200, { { "Content-Type", "text/html" } }, read_file(file) };
 }
 
-void FakeWebViewClient::on_script_message(std::string const& body, std::string const& page_url)
+void FakeWebViewClient::on_script_message(std::string_view body, std::string const& page_url)
 {
     auto parsed = nlohmann::json::parse(body, nullptr, false);
-    messages.push_back({ parsed.is_discarded() ? nlohmann::json(body) : parsed, page_url, body });
+    messages.push_back({ parsed.is_discarded() ? nlohmann::json(body) : parsed, page_url, std::string(body) });
 }
 
 NavigationDecision FakeWebViewClient::on_navigation_action(std::string const& url, bool download_requested)

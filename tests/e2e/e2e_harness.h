@@ -77,7 +77,7 @@ struct ScriptMessage {
 class FakeWebViewClient : public WebViewClient {
 public:
     void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
-    void on_script_message(std::string const& body, std::string const& page_url) override;
+    void on_script_message(std::string_view body, std::string const& page_url) override;
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
     std::optional<std::filesystem::path> on_download_destination(

@@ -26,7 +26,7 @@ public:
     void on_window_destroyed(WindowId) override { raise(); }
     std::optional<std::filesystem::path> downloads_dir() override { return raise(), std::nullopt; }
     void on_scheme_request(ShellWindow&, std::string const&, SchemeRequest, SchemeResponder) override { raise(); }
-    void on_script_message(ShellWindow&, std::string const&, std::string const&) override { raise(); }
+    void on_script_message(ShellWindow&, std::string_view, std::string const&) override { raise(); }
     void post(std::function<void()>) override { raise(); }
     bool on_main_thread() const override { return true; }
     EventChannel* event_channel() override { return nullptr; }

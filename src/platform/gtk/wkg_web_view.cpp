@@ -187,8 +187,10 @@ void WkgWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptRe
     // The bridge speaks in strings; anything else a page posts is not a message for it.
     if (!jsc_value_is_string(value))
         return;
+    // The engine's copy is handed on as it is: a payload is not copied again on its way to
+    // the bridge.
     GCharPtr body(jsc_value_to_string(value));
-    m_client.on_script_message(body ? body.get() : "", url());
+    m_client.on_script_message(body ? std::string_view(body.get()) : std::string_view(), url());
 }
 
 }

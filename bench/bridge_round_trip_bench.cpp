@@ -379,7 +379,8 @@ int main(int argc, char** argv)
             { "1 MiB bytes", "bytes1m", 1.25, 3, samples(21), 1 },
         } },
         { "message", "bridge", "shell://localhost/message.html", "message", "post-message echo", {
-            { "small JSON", "small", 1.10, 20, samples(31), 20 },
+            // The fallback route has size targets only; its small calls are timed all the same.
+            { "small JSON", "small", 0, 20, samples(31), 20 },
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
             { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
         } },

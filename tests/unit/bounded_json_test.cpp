@@ -104,6 +104,8 @@ TEST(BoundedJson, OneMemberCanStayText)
         { R"({"cmd":"x","payload":{"b":[1,2.5,"\u00e9",null],"a":true},"z":1})", true },
         { R"({"payload":1,"cmd":"x","payload":[7,8]})", true },
         { R"({"payload":"s"})", true },
+        // Doubles with whole values stay doubles, and -0.0 keeps its sign, through the kept text.
+        { R"({"payload":[1.0,1e2,-0.0,100.5e1,1e-7,1.7976931348623157e308,5e-324]})", true },
         { R"({"cmd":"x"})", false },
         { R"([{"payload":1}])", false },
         { R"({"cmd":"x","payload":[-0]})", false },

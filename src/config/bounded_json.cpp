@@ -133,63 +133,78 @@ std::expected<nlohmann::json, std::string> parse_with_nlohmann(std::string_view 
 
 }
 
+namespace {
+
 // simdjson reads several times faster than nlohmann's parser, which would be most of what
 // a large payload costs the bridge. Anything it refuses goes to nlohmann's parser, so that
 // what is accepted, and the error text of what is not, stay nlohmann's: a number too large
 // for 64 bits, for one, nlohmann reads as a double.
-std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view text)
+// The depth rule, then simdjson's document of `text` (held by `parser`), or nothing when
+// the text is for nlohmann's parser.
+std::expected<std::optional<simdjson::dom::element>, std::string> read_fast(simdjson::dom::parser& parser, std::string_view text,
+    std::size_t readable_past_end)
 {
     if (json_nesting_depth(text) > max_json_depth)
         return std::unexpected(json_too_deep_message());
-    if (!may_hold_negative_zero(text)) {
-        simdjson::dom::parser parser;
-        if (auto document = parser.parse(text.data(), text.size()); !document.error())
-            return to_value(document.value_unsafe());
-    }
+    if (may_hold_negative_zero(text))
+        return std::nullopt;
+    auto document = parser.parse(text.data(), text.size(), !in_place(readable_past_end));
+    if (document.error())
+        return std::nullopt;
+    return document.value_unsafe();
+}
+
+}
+
+std::expected<nlohmann::json, std::string> parse_bounded_json(std::string_view text)
+{
+    simdjson::dom::parser parser;
+    auto root = read_fast(parser, text, 0);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    if (*root)
+        return to_value(**root);
     return parse_with_nlohmann(text);
 }
 
 std::expected<std::optional<nlohmann::json>, std::string> check_bounded_json(std::string_view text, std::size_t readable_past_end)
 {
-    if (json_nesting_depth(text) > max_json_depth)
-        return std::unexpected(json_too_deep_message());
-    if (!may_hold_negative_zero(text)) {
-        simdjson::dom::parser parser;
-        if (!parser.parse(text.data(), text.size(), !in_place(readable_past_end)).error())
-            return std::nullopt;
-    }
+    simdjson::dom::parser parser;
+    auto root = read_fast(parser, text, readable_past_end);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    if (*root)
+        return std::nullopt;
     return parse_with_nlohmann(text);
 }
 
 std::expected<JsonWithMemberText, std::string> parse_bounded_json_keeping_text_of(std::string_view text, std::string_view name)
 {
-    if (json_nesting_depth(text) > max_json_depth)
-        return std::unexpected(json_too_deep_message());
-    if (!may_hold_negative_zero(text)) {
-        simdjson::dom::parser parser;
-        auto document = parser.parse(text.data(), text.size());
-        if (!document.error()) {
-            simdjson::dom::object members;
-            if (document.get(members))
-                return JsonWithMemberText { to_value(document.value_unsafe()), std::nullopt };
-            JsonWithMemberText split { nlohmann::json::object(), std::nullopt };
-            auto& map = split.rest.get_ref<nlohmann::json::object_t&>();
-            std::optional<simdjson::dom::element> kept;
-            for (auto [key, value] : members) {
-                if (key == name)
-                    kept = value;
-                else
-                    map.insert_or_assign(std::string(key), to_value(value));
-            }
-            if (kept)
-                split.member_text = simdjson::minify(*kept);
-            return split;
-        }
+    simdjson::dom::parser parser;
+    auto root = read_fast(parser, text, 0);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    if (!*root) {
+        auto parsed = parse_with_nlohmann(text);
+        if (!parsed)
+            return std::unexpected(std::move(parsed.error()));
+        return JsonWithMemberText { std::move(*parsed), std::nullopt };
     }
-    auto parsed = parse_with_nlohmann(text);
-    if (!parsed)
-        return std::unexpected(std::move(parsed.error()));
-    return JsonWithMemberText { std::move(*parsed), std::nullopt };
+    simdjson::dom::object members;
+    if ((*root)->get(members))
+        return JsonWithMemberText { to_value(**root), std::nullopt };
+    JsonWithMemberText split { nlohmann::json::object(), std::nullopt };
+    auto& map = split.rest.get_ref<nlohmann::json::object_t&>();
+    std::optional<simdjson::dom::element> kept;
+    for (auto [key, value] : members) {
+        if (key == name)
+            kept = value;
+        else
+            map.insert_or_assign(std::string(key), to_value(value));
+    }
+    if (kept)
+        split.member_text = simdjson::minify(*kept);
+    return split;
 }
 
 nlohmann::json read_checked_json(std::string_view text, std::size_t readable_past_end)

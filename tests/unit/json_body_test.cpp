@@ -40,8 +40,10 @@ TEST(JsonBody, ValuesBuiltInTheShellOrByTheSlowerParserAreWrittenOut)
     }
 }
 
-// Commands read their arguments on whichever thread runs them; copies share one body.
-TEST(JsonBody, FirstReadsFromSeveralThreadsBuildOneValue)
+// Commands read their arguments on whichever thread runs them, and copies share one body:
+// every first read, from any copy, sees the whole value. A race between them is what the
+// ThreadSanitizer build of this test catches.
+TEST(JsonBody, FirstReadsFromSeveralThreadsAndCopiesSeeOneValue)
 {
     std::string text = "[";
     for (int i = 0; i < 20000; ++i)
@@ -50,16 +52,21 @@ TEST(JsonBody, FirstReadsFromSeveralThreadsBuildOneValue)
     auto body = JsonBody::from_text(text);
     ASSERT_TRUE(body);
     JsonBody copy = *body;
-    std::vector<nlohmann::json const*> seen(4);
+    std::vector<std::pair<std::size_t, std::int64_t>> seen(4);
     std::vector<std::thread> readers;
     for (std::size_t i = 0; i < seen.size(); ++i)
-        readers.emplace_back([&, i] { seen[i] = &(i % 2 ? copy : *body).value(); });
+        readers.emplace_back([&, i] {
+            auto const& value = (i % 2 ? copy : *body).value();
+            seen[i] = { value.size(), value.back().get<std::int64_t>() };
+        });
     for (auto& reader : readers)
         reader.join();
-    for (auto const* value : seen)
-        EXPECT_EQ(value, seen[0]);
-    EXPECT_EQ(seen[0]->size(), 20000u);
-    EXPECT_EQ((*seen[0])[19999], 19999);
+    for (auto [size, last] : seen) {
+        EXPECT_EQ(size, 20000u);
+        EXPECT_EQ(last, 19999);
+    }
+    // One value, not one per copy.
+    EXPECT_EQ(&copy.value(), &body->value());
 }
 
 }

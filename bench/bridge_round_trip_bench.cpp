@@ -291,7 +291,9 @@ struct Case {
     double target;
     int warmup;
     int samples;
-    // Calls per sample: the page's clock has a resolution of one millisecond.
+    // Calls per sample: the page's clock has a resolution of one millisecond. A sample of
+    // a hundred half-millisecond calls reads to 10 µs, 2% of a call; twenty read to 50 µs,
+    // which is a step of 11% in the ratio, too coarse to judge a target of 1.10x.
     int batch;
 };
 
@@ -374,13 +376,13 @@ int main(int argc, char** argv)
     auto samples = [quick](int full) { return quick ? 3 : full; };
     std::vector<Route> routes {
         { "scheme", "bridge", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
-            { "small JSON", "small", 1.10, 20, samples(31), 20 },
+            { "small JSON", "small", 1.10, 20, samples(31), 100 },
             { "100 KiB JSON", "json100k", 1.25, 5, samples(31), 4 },
             { "1 MiB bytes", "bytes1m", 1.25, 3, samples(21), 1 },
         } },
         { "message", "bridge", "shell://localhost/message.html", "message", "post-message echo", {
             // The fallback route has size targets only; its small calls are timed all the same.
-            { "small JSON", "small", 0, 20, samples(31), 20 },
+            { "small JSON", "small", 0, 20, samples(31), 100 },
             { "100 KiB JSON", "json100k", 1.25, 3, samples(21), 2 },
             { "1 MiB bytes", "bytes1m", 1.25, 1, samples(5), 1 },
         } },
@@ -388,10 +390,10 @@ int main(int argc, char** argv)
             { "100 KiB values", "json100k", 0, 5, samples(31), 4 },
         } },
         { "scheme", "ipcFetch", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
-            { "ipc fetch only", "small", 1.10, 20, samples(31), 20 },
+            { "ipc fetch only", "small", 1.10, 20, samples(31), 100 },
         } },
         { "scheme", "app", "shell://localhost/scheme.html", "echo", "bridge bare echo", {
-            { "app|version", "empty", 1.10, 20, samples(31), 20 },
+            { "app|version", "empty", 1.10, 20, samples(31), 100 },
         } },
     };
 

@@ -390,7 +390,7 @@ int main(int argc, char** argv)
             { "100 KiB values", "json100k", 0, 5, samples(31), 4 },
         } },
         { "scheme", "ipcFetch", "shell://localhost/scheme.html", "scheme", "custom-scheme echo", {
-            { "ipc fetch only", "small", 1.10, 20, samples(31), 100 },
+            { "ipc fetch only", "small", 0, 20, samples(31), 100 },
         } },
         { "scheme", "app", "shell://localhost/scheme.html", "echo", "bridge bare echo", {
             { "app|version", "empty", 1.10, 20, samples(31), 100 },

@@ -238,7 +238,6 @@ double processor_ms()
     return total * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-
 void record_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     auto& page = *static_cast<PageReports*>(data);

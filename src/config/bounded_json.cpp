@@ -121,7 +121,7 @@ bool in_place(std::size_t readable_past_end)
     return readable_past_end >= simdjson::SIMDJSON_PADDING;
 }
 
-// Readable by the faster reader: nlohmann's error text for anything it is not.
+// The texts the faster reader leaves: nlohmann's values, or its error text.
 std::expected<nlohmann::json, std::string> parse_with_nlohmann(std::string_view text)
 {
     try {
@@ -130,10 +130,6 @@ std::expected<nlohmann::json, std::string> parse_with_nlohmann(std::string_view 
         return std::unexpected(std::string(error.what()));
     }
 }
-
-}
-
-namespace {
 
 // simdjson reads several times faster than nlohmann's parser, which would be most of what
 // a large payload costs the bridge. Anything it refuses goes to nlohmann's parser, so that

@@ -25,7 +25,6 @@ class MenuNode;
 struct WebViewOptions;
 struct WindowOptions;
 enum class PredefinedItemKind;
-class MenuNode;
 
 // Menu items the user activated. The core decides what each does.
 class MenuActivationSink {

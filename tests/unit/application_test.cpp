@@ -304,7 +304,7 @@ TEST(Application, MenuItemsActOnTheFocusedWindow)
         };
         auto* about = find_about(*harness.platform.app_menu()->menu());
         ASSERT_NE(about, nullptr);
-        activate_menu_node(*about, *sink, window->id());
+        sink->on_menu_node(*about, window->id());
         auto* web_view = harness.platform.web_view_by_label("main");
         EXPECT_EQ(web_view->editing(), (std::vector<EditingCommand> { EditingCommand::Copy, EditingCommand::Redo }));
         EXPECT_TRUE(window->is_maximized());

@@ -19,6 +19,47 @@ bool is_separator(char c)
     return c == '/' || c == '\\';
 }
 
+constexpr std::size_t longest_kept_extension = 32;
+
+bool is_continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// At most `size` bytes of `text`, never ending inside a UTF-8 character. A character
+// has at most four bytes: a longer run of continuation bytes is no UTF-8 and is cut where
+// the size falls.
+std::string_view utf8_prefix(std::string_view text, std::size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    std::size_t end = size;
+    while (end > 0 && size - end < 3 && is_continuation(text[end]))
+        --end;
+    return is_continuation(text[end]) ? text.substr(0, size) : text.substr(0, end);
+}
+
+struct NameParts {
+    std::string_view stem;
+    std::string_view extension;
+};
+
+// The extension starts at the first full stop. A name that has to be shortened keeps an
+// extension of at most longest_kept_extension bytes, from the first or else the last full
+// stop, or none.
+NameParts split_name(std::string_view name, std::size_t room)
+{
+    auto const first = name.find('.');
+    if (first == std::string_view::npos)
+        return { name, {} };
+    if (name.size() <= room || name.size() - first <= longest_kept_extension)
+        return { name.substr(0, first), name.substr(first) };
+    auto const last = name.rfind('.');
+    if (name.size() - last <= longest_kept_extension)
+        return { name.substr(0, last), name.substr(last) };
+    return { name, {} };
+}
+
 }
 
 std::optional<std::filesystem::path> current_working_directory()
@@ -79,20 +120,29 @@ std::string safe_download_name(std::string_view suggested_name)
     return name;
 }
 
+std::string download_file_name(std::string_view safe_name, std::uint64_t number)
+{
+    std::string const mark = number == 0 ? "" : " (" + std::to_string(number) + ")";
+    std::size_t const room = longest_file_name - partial_download_suffix.size() - mark.size();
+    if (number == 0 && safe_name.size() <= room)
+        return std::string(safe_name);
+    auto const [stem, extension] = split_name(safe_name, room);
+    std::string name(utf8_prefix(stem, room - extension.size()));
+    name.append(mark).append(extension);
+    return name;
+}
+
 std::filesystem::path choose_download_destination(
     std::filesystem::path const& base, std::string_view suggested_name, ExistsFn const& exists)
 {
     auto const name = safe_download_name(suggested_name);
-    auto candidate = base / name;
-    auto const full_stop = name.find('.');
-    std::string_view const stem = std::string_view(name).substr(0, full_stop);
-    std::string_view const extension = full_stop == std::string::npos ? "" : std::string_view(name).substr(full_stop);
-    for (std::uint64_t number = 1; exists(candidate); ++number) {
-        std::string numbered(stem);
-        numbered.append(" (").append(std::to_string(number)).append(")").append(extension);
-        candidate = base / numbered;
-    }
-    return candidate;
+    auto taken = [&](std::string const& file_name) {
+        return exists(base / file_name) || exists(base / (file_name + std::string(partial_download_suffix)));
+    };
+    std::uint64_t number = 0;
+    while (taken(download_file_name(name, number)))
+        ++number;
+    return base / download_file_name(name, number);
 }
 
 bool path_exists_on_disk(std::filesystem::path const& path)

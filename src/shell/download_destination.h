@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,14 @@ using FolderCheck = std::function<std::expected<void, std::string>(std::filesyst
 
 // Given when the suggested name leaves nothing usable.
 inline constexpr std::string_view fallback_download_name = "download";
+
+// The engine writes a download under its destination's name with this added, and renames
+// the file when it is complete; the partial name must be as free as the destination.
+inline constexpr std::string_view partial_download_suffix = ".wkdownload";
+
+// The longest file name, in bytes, that the file systems in use take (ext4, btrfs, XFS,
+// tmpfs, APFS).
+inline constexpr std::size_t longest_file_name = 255;
 
 std::optional<std::filesystem::path> current_working_directory();
 
@@ -42,9 +52,18 @@ std::string download_failure_line(std::string_view file, std::string_view cause)
 // chooses the name, so it must not choose the folder.
 std::string safe_download_name(std::string_view suggested_name);
 
-// Where a download is written: `base` joined with the safe name; while something exists
-// there, the name is numbered: "report.tar.gz" becomes "report (1).tar.gz", then
-// "report (2).tar.gz" (the extension starts at the first full stop).
+// The file name of a download from its safe name, numbered unless `number` is 0:
+// "report.tar.gz" becomes "report (1).tar.gz" (the extension starts at the first full
+// stop). Shortened so that the name with the partial suffix fits in longest_file_name
+// bytes, or the download would fail: the stem is cut at its end, on a UTF-8 character
+// boundary, and the extension kept. An extension of more than 32 bytes is no file type
+// worth keeping whole: then the one from the last full stop is kept if short enough, or
+// else the name is cut as if it had none.
+std::string download_file_name(std::string_view safe_name, std::uint64_t number);
+
+// Where a download is written: `base` joined with download_file_name, numbered from 1 on
+// while something exists under the name or its partial name: a link planted under the
+// partial name would have the engine write through it, outside `base`.
 std::filesystem::path choose_download_destination(
     std::filesystem::path const& base, std::string_view suggested_name, ExistsFn const& exists);
 

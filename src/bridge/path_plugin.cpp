@@ -1,4 +1,5 @@
 #include "bridge/base_directories.h"
+#include "bridge/callback_script.h"
 #include "bridge/command_arguments.h"
 #include "bridge/core_plugins.h"
 #include "bridge/path_operations.h"
@@ -67,10 +68,12 @@ bool is_directory(std::filesystem::path const& path)
     return std::filesystem::is_directory(path, error);
 }
 
+// Folder names are bytes: a Latin-1 entry in user-dirs.dirs or a non-UTF-8 HOME, XDG_*
+// or current folder reaches the page with U+FFFD in place of what is not UTF-8.
 void answer(CommandCall& call, std::expected<std::string, std::string> result)
 {
     if (result)
-        call.reply(ReplyJson { json(*result).dump() });
+        call.reply(ReplyJson { dump_json(json(*result)) });
     else
         call.reply(reply_error(std::move(result.error())));
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace orvelant {
 namespace {
@@ -121,7 +123,10 @@ TEST(CorePlugins, ArgumentErrorsNameTheFirstFailingArgument)
         { "plugin:image|new", { R"({"rgba":[0,0,0,0],"width":-1})" }, "invalid args `width` for command `new`: invalid value: integer `-1`, expected an integer from 0 to 4294967295" },
         { "plugin:image|new", { R"({"rgba":[0,0,0,0],"width":1})" }, "command new missing required key height" },
         { "plugin:image|new", { R"({"rgba":[1,2,3],"width":1,"height":1})" }, "invalid args `rgba` for command `new`: invalid length 3, expected 4 bytes for each of the 1 x 1 pixels" },
-        { "plugin:image|new", { R"({"rgba":[],"width":4294967295,"height":4294967295})" }, "invalid args `rgba` for command `new`: invalid length 0, expected 4 bytes for each of the 4294967295 x 4294967295 pixels" },
+        // Sizes no native image can hold, whatever the bytes: 4 x 2^31 x 2^31 wraps to 0.
+        { "plugin:image|new", { R"({"rgba":[],"width":4294967295,"height":4294967295})" }, "invalid args `rgba` for command `new`: an image of 4294967295 x 4294967295 pixels is larger than 2147483647 bytes" },
+        { "plugin:image|new", { R"({"rgba":[],"width":2147483648,"height":2147483648})" }, "invalid args `rgba` for command `new`: an image of 2147483648 x 2147483648 pixels is larger than 2147483647 bytes" },
+        { "plugin:image|new", { R"({"rgba":[],"width":0,"height":7})" }, "invalid args `rgba` for command `new`: an image of 0 x 7 pixels is empty" },
         { "plugin:image|rgba", bytes(""), "command rgba expected a value for key rid but the IPC call used a bytes payload" },
         { "plugin:image|size", { R"({"rid":4294967296})" }, "invalid args `rid` for command `size`: invalid value: integer `4294967296`, expected an integer from 0 to 4294967295" },
         { "plugin:image|size", { R"({"rid":4294967295})" }, "The resource id 4294967295 is invalid." },
@@ -204,6 +209,46 @@ TEST(PathPlugin, AnswersFromTheOperationsAndTheUserFolders)
     }
 }
 
+// Folder names are bytes, not text: what is not UTF-8 reaches the page as U+FFFD instead
+// of ending the shell while the reply is written.
+TEST(PathPlugin, FolderNamesThatAreNotUtf8AreRepliedWithReplacementCharacters)
+{
+    auto root = std::filesystem::temp_directory_path() / ("orvelant-latin1-" + std::to_string(::getpid()));
+    std::filesystem::path const latin1_folder = root / "caf\xe9";
+    std::filesystem::create_directories(latin1_folder);
+    {
+        std::ofstream user_dirs(root / "user-dirs.dirs", std::ios::binary);
+        user_dirs << "XDG_DOWNLOAD_DIR=\"$HOME/T\xe9l\xe9" "chargements\"\n";
+    }
+    ScopedVariable home("HOME", "/home/j\xf6rg");
+    ScopedVariable config_home("XDG_CONFIG_HOME", root.c_str());
+    ScopedVariable data_home("XDG_DATA_HOME", "/xdg/d\xe9");
+    auto const previous = std::filesystem::current_path();
+    std::filesystem::current_path(latin1_folder);
+    std::string const root_text = root.string();
+
+    struct Case {
+        std::string cmd;
+        std::string body;
+        std::string answer;
+    };
+    std::vector<Case> const cases {
+        { "plugin:path|resolve_directory", R"({"directory":7})", "/home/j\uFFFDrg/T\uFFFDl\uFFFDchargements" },
+        { "plugin:path|resolve_directory", R"({"directory":21})", "/home/j\uFFFDrg" },
+        { "plugin:path|resolve_directory", R"({"directory":14,"path":"x"})", "/xdg/d\uFFFD/com.orvelant.app/x" },
+        { "plugin:path|resolve", R"({"paths":["x"]})", root_text + "/caf\uFFFD/x" },
+    };
+    BridgeHarness harness;
+    std::vector<std::pair<std::string, Body>> calls;
+    for (auto const& each : cases)
+        calls.emplace_back(each.cmd, Body { each.body });
+    auto exchanges = send_all(harness, calls);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(root);
+    for (std::size_t i = 0; i < std::min(cases.size(), exchanges.size()); ++i)
+        EXPECT_EQ(result_json(*exchanges[i]), cases[i].answer) << cases[i].body;
+}
+
 struct Other final : Resource { };
 
 TEST(ImagePlugin, PixelsRoundTripThroughTheWebViewsTable)
@@ -217,7 +262,7 @@ TEST(ImagePlugin, PixelsRoundTripThroughTheWebViewsTable)
     harness.run(
         [&](HeadlessWebView& web_view) {
             made = harness.send(web_view, call("plugin:image|new", { json { { "rgba", pixels }, { "width", 3 }, { "height", 2 } }.dump() }));
-            empty = harness.send(web_view, call("plugin:image|new", { R"({"rgba":[],"width":0,"height":7})" }));
+            empty = harness.send(web_view, call("plugin:image|new", { R"({"rgba":[9,9,9,9],"width":1,"height":1})" }));
             auto& host = harness.application->bridge().host();
             auto id = harness.platform.windows().front()->id();
             other = host.resources(ResourceOwner::WebView, id)->add(std::make_shared<Other>());
@@ -245,7 +290,7 @@ TEST(ImagePlugin, PixelsRoundTripThroughTheWebViewsTable)
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(result_json(*answers[0]), pixels);
     EXPECT_EQ(result_json(*answers[1]), (json { { "width", 3 }, { "height", 2 } }));
-    EXPECT_EQ(result_json(*answers[2]), (json { { "width", 0 }, { "height", 7 } }));
+    EXPECT_EQ(result_json(*answers[2]), (json { { "width", 1 }, { "height", 1 } }));
     EXPECT_EQ(result_json(*answers[3]), nullptr);
     EXPECT_EQ(error_text(*answers[4]), "The resource id " + rid.dump() + " is invalid.");
     EXPECT_EQ(error_text(*answers[5]), "The resource id " + std::to_string(other) + " is invalid.");

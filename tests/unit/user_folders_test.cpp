@@ -1,11 +1,13 @@
 #include "platform/xdg_base_dir.h"
 #include "shell/legacy_cache.h"
 #include "shell/options_from_definition.h"
+#include "shell/private_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace orvelant {
 
@@ -164,6 +166,93 @@ TEST(LegacyCache, TheOldCacheFolderMovesOnceAndWebsiteDataStaysPut)
             EXPECT_EQ(move_legacy_cache(store), LegacyCacheMove::NothingToMove);
         }
     }
+}
+
+}
+
+namespace orvelant {
+
+namespace {
+
+mode_t mode_of(std::filesystem::path const& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+}
+
+TEST(PrivateFolder, WebsiteDataFoldersAreForTheUserAlone)
+{
+    using Change = PrivateFolder::Change;
+    enum class Before { Missing, MissingParents, Loose, GroupWritable, Private, Link, File };
+    struct Case {
+        Before before;
+        std::expected<Change, std::string> outcome;
+        mode_t mode_after;
+    } const cases[] = {
+        { Before::Missing, Change::Created, 0700 },
+        { Before::MissingParents, Change::Created, 0700 },
+        { Before::Loose, Change::Tightened, 0700 },
+        { Before::GroupWritable, Change::Tightened, 0700 },
+        { Before::Private, Change::Unchanged, 0700 },
+        // A link the user made (the data on another disk) is followed by the engine, but
+        // where it points is not the shell's to change.
+        { Before::Link, Change::LeftAsItIs, 0755 },
+        { Before::File, std::unexpected("Not a directory"), 0644 },
+    };
+    // The umask most desktops have: without care, folders come out 0755.
+    mode_t const umask_before = ::umask(022);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before));
+        TemporaryFolder root;
+        ASSERT_FALSE(root.path().empty());
+        auto folder = root.path() / "data" / "com.orvelant.app";
+        auto const target = root.path() / "elsewhere";
+        switch (c.before) {
+        case Before::Missing:
+            std::filesystem::create_directories(folder.parent_path());
+            break;
+        case Before::MissingParents:
+            folder = root.path() / "a" / "b" / "com.orvelant.app";
+            break;
+        case Before::Loose:
+            std::filesystem::create_directories(folder);
+            ::chmod(folder.c_str(), 0755);
+            break;
+        case Before::GroupWritable:
+            std::filesystem::create_directories(folder);
+            ::chmod(folder.c_str(), 0770);
+            break;
+        case Before::Private:
+            std::filesystem::create_directories(folder);
+            ::chmod(folder.c_str(), 0700);
+            break;
+        case Before::Link:
+            std::filesystem::create_directories(target);
+            ::chmod(target.c_str(), 0755);
+            std::filesystem::create_directories(folder.parent_path());
+            std::filesystem::create_directory_symlink(target, folder);
+            break;
+        case Before::File:
+            write_text(folder, "not a folder");
+            ::chmod(folder.c_str(), 0644);
+            break;
+        }
+
+        auto made = make_folder_private(folder);
+
+        ASSERT_EQ(made.has_value(), c.outcome.has_value());
+        if (made) {
+            EXPECT_EQ(made->change, *c.outcome);
+        } else {
+            EXPECT_EQ(made.error(), c.outcome.error());
+        }
+        EXPECT_EQ(c.before == Before::Link ? mode_of(target) : mode_of(folder), c.mode_after);
+        if (c.before == Before::Loose)
+            EXPECT_EQ(made->previous_mode, 0755u);
+    }
+    ::umask(umask_before);
 }
 
 }

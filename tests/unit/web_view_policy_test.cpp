@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace orvelant {
@@ -211,7 +213,7 @@ TEST(WebViewPolicy, ADownloadThatCannotBeWrittenAnywhereSaysSoOnStandardError)
             + "Download of \"/srv/Downloads/notes.txt\" failed: No space left on device\n");
 }
 
-TEST(WebViewPolicy, AnUnusableDataFolderIsReportedOnceForAllItsWebViews)
+TEST(WebViewPolicy, TheDataFolderIsKeptPrivateAndReportedOnceWhenUnusable)
 {
     ScratchFolder scratch;
     ASSERT_FALSE(scratch.path.empty());
@@ -222,9 +224,16 @@ TEST(WebViewPolicy, AnUnusableDataFolderIsReportedOnceForAllItsWebViews)
     };
     std::string const warning = "Website data cannot be kept in " + (scratch.path / "share" / "com.orvelant.app").string() + " ("
         + std::make_error_code(std::errc::not_a_directory).message() + "): sign-ins will not survive a restart\n";
+    auto const loose = scratch.path / "loose" / "com.orvelant.app";
+    std::filesystem::create_directories(loose);
+    ::chmod(loose.c_str(), 0755);
+    std::string const tightened = "Website data in " + loose.string()
+        + " could be read by other accounts (mode 0755); it is now private to this account (mode 0700)\n";
     Case const cases[] {
         { scratch.path / "share", warning },
         { scratch.path / "fresh", "" },
+        // Tightened once: the second web view finds it private already.
+        { scratch.path / "loose", tightened },
     };
     for (auto const& [data_home, expected] : cases) {
         testing::internal::CaptureStderr();
@@ -244,8 +253,13 @@ TEST(WebViewPolicy, AnUnusableDataFolderIsReportedOnceForAllItsWebViews)
         });
         ASSERT_TRUE(application.run());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << data_home;
-        // Judging the folder makes nothing.
-        EXPECT_FALSE(std::filesystem::exists(scratch.path / "fresh")) << data_home;
+        // The shell makes a usable data folder itself, before the engine would make it
+        // with the umask's mode: the session cookies in it are for this account alone.
+        if (data_home != scratch.path / "share") {
+            struct stat status {};
+            ASSERT_EQ(::stat((data_home / "com.orvelant.app").c_str(), &status), 0) << data_home;
+            EXPECT_EQ(status.st_mode & 07777, 0700u) << data_home;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/placement.h"
 #include "shell/creation_errors.h"
 #include "shell/legacy_cache.h"
+#include "shell/private_folder.h"
 #include "shell/tabbing.h"
 #include "shell/units.h"
 #include "shell/window_label.h"
@@ -137,8 +138,10 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
     if (m_page_scripts)
         web_view_options.initialization_scripts = m_page_scripts(options.label, web_view_options);
     // Before the engine opens the store, so it finds its caches where it now keeps them.
-    if (web_view_options.data_store.persistent)
+    if (web_view_options.data_store.persistent) {
         move_legacy_cache(web_view_options.data_store);
+        keep_data_private(web_view_options.data_store);
+    }
     auto web_view = m_platform.create_web_view(*shell_window->native_window(), web_view_options, *shell_window);
     if (!web_view) {
         // Nothing of a half-made window survives: release it without announcing it.
@@ -181,6 +184,20 @@ void WindowManager::check_data_folder(std::filesystem::path const& folder)
     if (auto usable = folder_could_be_written(folder); !usable) {
         std::cerr << "Website data cannot be kept in " << folder.string() << " (" << usable.error()
                   << "): sign-ins will not survive a restart" << std::endl;
+    }
+}
+
+void WindowManager::keep_data_private(WebsiteDataStore const& store)
+{
+    // Before the engine creates them with the umask's modes: the session cookies in there
+    // are no business of other local accounts. A folder that cannot be made is reported by
+    // check_data_folder already; the engine then keeps the data in memory.
+    for (auto const* folder : { &store.directory, &store.cache_directory }) {
+        if (folder->empty())
+            continue;
+        auto made = make_folder_private(*folder);
+        if (made && made->change == PrivateFolder::Change::Tightened)
+            std::cerr << tightened_folder_line(*folder, made->previous_mode) << std::endl;
     }
 }
 

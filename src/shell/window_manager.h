@@ -66,6 +66,7 @@ private:
     ShellWindow* find_labelled(LabelIndex const&, std::string_view label) const;
     // Says once per folder, on standard error, when website data cannot be kept there.
     void check_data_folder(std::filesystem::path const&);
+    void keep_data_private(WebsiteDataStore const&);
 
     Platform& m_platform;
     AppContext const& m_context;

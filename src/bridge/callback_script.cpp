@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t max_string_literal = 1'073'741'821;
 constexpr std::size_t inline_literal_limit = 10'240;
 constexpr std::string_view callback_prefix = "window.__SHELL_INTERNALS__.runCallback(";
+constexpr std::string_view parse_open = "JSON.parse('";
+constexpr std::string_view parse_close = "')";
 
 // Scripts are built in place, in one string of their final size: a payload is copied
 // once, into the script the engine is handed.
@@ -41,6 +43,17 @@ void append_bytes_as_json_array(std::string& out, std::string_view bytes)
         out.append(digits, end);
     }
     out.push_back(']');
+}
+
+// The length of the JSON array append_bytes_as_json_array writes for `bytes`.
+std::size_t json_array_size(std::string_view bytes)
+{
+    std::size_t size = bytes.empty() ? 2 : bytes.size() + 1;
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        size += byte < 10 ? 1 : byte < 100 ? 2 : 3;
+    }
+    return size;
 }
 
 // The script up to its argument, with room for `argument_size` more characters.
@@ -82,14 +95,12 @@ std::string run_callback_script(std::uint32_t id, std::string_view argument)
 std::string run_callback_with_json(std::uint32_t id, std::string_view json_text)
 {
     if (json_text.size() > inline_literal_limit && (json_text.front() == '{' || json_text.front() == '[')) {
-        constexpr std::string_view open = "JSON.parse('";
-        constexpr std::string_view close = "')";
         auto escaped = escaped_size(json_text);
         if (escaped <= max_string_literal) {
-            std::string script = callback_head(id, open.size() + escaped + close.size());
-            script += open;
+            std::string script = callback_head(id, parse_open.size() + escaped + parse_close.size());
+            script += parse_open;
             append_escaped(script, json_text);
-            script += close;
+            script += parse_close;
             script += ')';
             return script;
         }
@@ -110,8 +121,16 @@ std::string reply_script(BridgeReply const& reply, std::uint32_t callback, std::
     if (auto const* json = std::get_if<ReplyJson>(&reply))
         return run_callback_with_json(callback, json->text);
     if (auto const* bytes = std::get_if<RawBytes>(&reply)) {
-        std::string script = callback_head(callback, bytes->bytes.size() * 4 + 2);
+        // The array's text is JSON like any other reply's and takes the same form; it
+        // holds no quote or backslash, so it goes into a literal as it is.
+        std::size_t size = json_array_size(bytes->bytes);
+        bool parsed = size > inline_literal_limit && size <= max_string_literal;
+        std::string script = callback_head(callback, size + (parsed ? parse_open.size() + parse_close.size() : 0));
+        if (parsed)
+            script += parse_open;
         append_bytes_as_json_array(script, bytes->bytes);
+        if (parsed)
+            script += parse_close;
         script += ')';
         return script;
     }

@@ -194,6 +194,48 @@ TEST(CallbackScript, LargeObjectsGoThroughJsonParse)
     EXPECT_EQ(std::ranges::count(script, '\\'), 10'240);
 }
 
+// One rule for every kind of reply: JSON text longer than 10,240 bytes that is an object
+// or an array goes through JSON.parse, anything else is written as it is.
+TEST(CallbackScript, EveryReplyKindGoesThroughJsonParseAboveTheSameLength)
+{
+    // n zero bytes are written as 2n + 1 characters; a 10 in place of the first zero adds one.
+    auto bytes_written_in = [](std::size_t size) {
+        std::string bytes((size - 1) / 2, '\0');
+        if (size % 2 == 0)
+            bytes[0] = 10;
+        return bytes;
+    };
+    // {"a":"xxx…"}, ["xxx…"] and "xxx…", with the string sized so the text has `size` bytes.
+    auto object_of_size = [](std::size_t size) { return "{\"a\":\"" + std::string(size - 8, 'x') + "\"}"; };
+    auto array_of_size = [](std::size_t size) { return "[\"" + std::string(size - 4, '\'') + "\"]"; };
+    auto string_of_size = [](std::size_t size) { return "\"" + std::string(size - 2, 'x') + "\""; };
+    struct Case {
+        std::string name;
+        BridgeReply reply;
+        std::uint32_t id;
+        std::string text;
+        bool through_parse;
+    };
+    std::vector<Case> cases;
+    for (std::size_t size : { 10'239u, 10'240u, 10'241u, 10'242u, 30'001u }) {
+        bool over = size > 10'240;
+        auto bytes = bytes_written_in(size);
+        ASSERT_EQ(bytes_as_json_array(bytes).size(), size);
+        cases.push_back({ "bytes " + std::to_string(size), RawBytes { bytes }, 1, bytes_as_json_array(bytes), over });
+        cases.push_back({ "object " + std::to_string(size), ReplyJson { object_of_size(size) }, 1, object_of_size(size), over });
+        cases.push_back({ "array " + std::to_string(size), ReplyJson { array_of_size(size) }, 1, array_of_size(size), over });
+        cases.push_back({ "string " + std::to_string(size), ReplyJson { string_of_size(size) }, 1, string_of_size(size), false });
+        auto error = nlohmann::json::parse(object_of_size(size));
+        cases.push_back({ "error object " + std::to_string(size), ReplyError { error }, 2, object_of_size(size), over });
+        cases.push_back({ "error text " + std::to_string(size), reply_error(std::string(size - 2, 'x')), 2, string_of_size(size), false });
+    }
+    cases.push_back({ "no bytes", RawBytes {}, 1, "[]", false });
+    for (auto const& [name, reply, id, text, through_parse] : cases) {
+        std::string argument = through_parse ? "JSON.parse('" + escape_single_quoted(text) + "')" : text;
+        EXPECT_EQ(reply_script(reply, 1, 2), "window.__SHELL_INTERNALS__.runCallback(" + std::to_string(id) + ", " + argument + ")") << name;
+    }
+}
+
 TEST(CallbackScript, RepliesReachTheRightCallback)
 {
     EXPECT_EQ(reply_script(ReplyJson { "{\"a\":1}" }, 1, 2), "window.__SHELL_INTERNALS__.runCallback(1, {\"a\":1})");

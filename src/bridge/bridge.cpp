@@ -121,6 +121,10 @@ void Bridge::handle_script_message(WebViewId id, std::string_view body, std::str
     auto request = parse_fallback_message(body, page_url);
     if (!request) {
         evaluate(id, "console.error(" + dump_json(request.error()) + ")");
+        // The page's call still settles when the refused message names its error callback,
+        // but only for a sender with the key: no page callback runs for any other.
+        if (auto route = refused_message_route(body); route && invoke_key_matches(route->invoke_key))
+            evaluate(id, run_callback_with_json(route->error, dump_json(request.error())));
         return;
     }
     if (!invoke_key_matches(request->invoke_key)) {

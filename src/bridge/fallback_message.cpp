@@ -4,6 +4,8 @@
 #include "config/bounded_json.h"
 #include "config/json_value_reading.h"
 
+#include <simdjson.h>
+
 namespace orvelant {
 
 namespace {
@@ -95,6 +97,47 @@ std::expected<BridgeRequest, std::string> parse_fallback_message(std::string_vie
         request.body = JsonBody(nlohmann::json());
     request.url = std::move(page_url);
     return request;
+}
+
+std::optional<RefusedMessageRoute> refused_message_route(std::string_view text)
+{
+    // The on-demand reader takes the members one at a time and steps over the ones not
+    // asked for without decoding them: a payload the full reader refuses hides nothing.
+    simdjson::ondemand::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::ondemand::document document;
+    simdjson::ondemand::object message;
+    if (parser.iterate(padded).get(document) || document.get_object().get(message))
+        return std::nullopt;
+    std::optional<std::uint32_t> error;
+    std::optional<std::string> invoke_key;
+    for (auto member : message) {
+        std::string_view name;
+        if (member.unescaped_key().get(name))
+            return std::nullopt;
+        bool is_error = name == "error";
+        if (!is_error && name != "__SHELL_INVOKE_KEY__")
+            continue;
+        // Read as the full reader reads them; of a repeated name the last one counts, as there.
+        std::string_view token;
+        if (member.value().raw_json_token().get(token))
+            return std::nullopt;
+        auto value = nlohmann::json::parse(token, nullptr, false);
+        if (is_error) {
+            auto id = json_reading::read_u32(value);
+            if (!id)
+                return std::nullopt;
+            error = *id;
+        } else {
+            auto key = json_reading::read_string(value);
+            if (!key)
+                return std::nullopt;
+            invoke_key = std::move(*key);
+        }
+    }
+    if (!error || !invoke_key)
+        return std::nullopt;
+    return RefusedMessageRoute { *error, std::move(*invoke_key) };
 }
 
 }

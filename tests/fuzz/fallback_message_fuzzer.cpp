@@ -1,5 +1,6 @@
 // Messages posted to the script-message handler are page text, read into requests and,
-// on failure, echoed into a console.error script: any input, no crash.
+// on failure, echoed into a console.error script and read again for the error callback:
+// any input, no crash.
 
 #include "bridge/callback_script.h"
 #include "bridge/fallback_message.h"
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto parsed = orvelant::parse_fallback_message(text, "shell://localhost/");
     if (!parsed) {
         (void)orvelant::dump_json(parsed.error());
+        if (auto route = orvelant::refused_message_route(text))
+            (void)orvelant::run_callback_with_json(route->error, orvelant::dump_json(parsed.error()));
         return 0;
     }
     if (auto const* json = std::get_if<orvelant::JsonBody>(&parsed->body))

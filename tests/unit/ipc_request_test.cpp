@@ -175,6 +175,39 @@ TEST(FallbackMessage, Faults)
     }
 }
 
+// What a refused message's error callback and key read as: what parse_fallback_message
+// reads in those members, whatever the rest holds.
+TEST(FallbackMessage, ARefusedMessageStillNamesItsErrorCallbackAndKey)
+{
+    struct Case {
+        std::string text;
+        std::optional<std::pair<std::uint32_t, std::string>> route;
+    };
+    std::string const deep = std::string(100'000, '[') + std::string(100'000, ']');
+    Case const cases[] = {
+        { R"({"cmd":"c","callback":1,"error":2,"payload":"\ud800","__SHELL_INVOKE_KEY__":"k"})", std::pair { 2u, "k" } },
+        { R"({"payload":)" + deep + R"(,"error":4294967295,"__SHELL_INVOKE_KEY__":"k\u0027\\"})", std::pair { 4294967295u, "k'\\" } },
+        // Names written with escapes are the same names; of a repeated one the last counts.
+        { R"({"\u0065rror":3,"error":4,"__SHELL_INVOKE_KEY__":"a","__SHELL_INVOKE_KEY__":"b"})", std::pair { 4u, "b" } },
+        { R"({"error":2,"__SHELL_INVOKE_KEY__":"\ud800"})", std::nullopt },
+        { R"({"error":2.5,"__SHELL_INVOKE_KEY__":"k"})", std::nullopt },
+        { R"({"error":{"a":1},"__SHELL_INVOKE_KEY__":"k"})", std::nullopt },
+        { R"({"error":2,"__SHELL_INVOKE_KEY__":null})", std::nullopt },
+        { R"({"error":2})", std::nullopt },
+        { R"({"error":2,"__SHELL_INVOKE_KEY__":"k")", std::nullopt },
+        { R"("error")", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (auto const& [text, route] : cases) {
+        auto read = refused_message_route(text);
+        ASSERT_EQ(read.has_value(), route.has_value()) << text.substr(0, 80);
+        if (read) {
+            EXPECT_EQ(read->error, route->first) << text.substr(0, 80);
+            EXPECT_EQ(read->invoke_key, route->second) << text.substr(0, 80);
+        }
+    }
+}
+
 TEST(CallbackScript, LargeObjectsGoThroughJsonParse)
 {
     auto object_of_size = [](std::size_t size) {

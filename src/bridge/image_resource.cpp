@@ -1,15 +1,16 @@
 #include "bridge/image_resource.h"
 
 #include "config/json_value_reading.h"
+#include "shell/rgba_size.h"
 
 namespace orvelant {
 
 std::expected<Image, std::string> make_image(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height)
 {
-    // The pixel count fits in 64 bits; four bytes a pixel might not, so the count is
-    // compared before it is multiplied.
-    std::uint64_t const pixels = std::uint64_t { width } * height;
-    if (pixels > rgba.size() / 4 || pixels * 4 != rgba.size()) {
+    auto const bytes = rgba_byte_count(width, height);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    if (rgba.size() != *bytes) {
         return std::unexpected(json_reading::invalid_length(rgba.size(),
             "4 bytes for each of the " + std::to_string(width) + " x " + std::to_string(height) + " pixels"));
     }

@@ -17,7 +17,8 @@ struct Image final : Resource {
 };
 
 // An image of `width` x `height` from `rgba`, which must hold four bytes for each pixel;
-// otherwise the error says how many were expected.
+// otherwise the error says how many were expected. A size no native image can hold
+// (rgba_byte_count) is refused whatever the bytes.
 std::expected<Image, std::string> make_image(std::vector<std::uint8_t> rgba, std::uint32_t width, std::uint32_t height);
 
 }

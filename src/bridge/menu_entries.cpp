@@ -5,6 +5,7 @@
 #include "bridge/menu_resource.h"
 #include "config/json_value_reading.h"
 #include "shell/accelerator.h"
+#include "shell/rgba_size.h"
 
 #include <nlohmann/json.hpp>
 
@@ -167,12 +168,20 @@ Result<void> read_common(MenuNode& node, json const& options, Context const& con
     return {};
 }
 
-Result<void> append_entries(MenuNode& menu, json const& entries, Context const& context)
+Result<std::shared_ptr<MenuNode>> options_at(MenuKind, json const* options, Context const&, std::size_t level);
+Result<std::shared_ptr<MenuNode>> entry_at(json const& entry, Context const&, std::size_t level);
+
+// The entries of a node at `level` of the tree being built (its top is level 0). Deeper
+// than a menu may nest fails before the entries are read, so that building never
+// recurses further than that.
+Result<void> append_entries(MenuNode& menu, json const& entries, Context const& context, std::size_t level)
 {
     if (!entries.is_array())
         return std::unexpected(invalid_type(entries, "a sequence"));
+    if (!entries.empty() && level >= max_menu_depth)
+        return std::unexpected(std::string(menu_insert_error::too_deep));
     for (auto const& entry : entries) {
-        auto item = from_entry(entry, context);
+        auto item = entry_at(entry, context, level + 1);
         if (!item)
             return std::unexpected(std::move(item.error()));
         if (auto appended = menu.append(std::move(*item)); !appended)
@@ -181,30 +190,15 @@ Result<void> append_entries(MenuNode& menu, json const& entries, Context const& 
     return {};
 }
 
-}
-
-std::string const no_matching_shape = "data did not match any variant of untagged enum MenuItemEntry";
-
-std::expected<std::shared_ptr<MenuNode>, std::string> referenced(json const& reference, ResourceTable& table)
+// Failures that keep their own text when a nested entry fails: every other one reads as
+// an entry matching no item shape.
+bool keeps_its_text(std::string const& error)
 {
-    if (!reference.is_array() || (reference.size() != 2 && reference.size() != 3))
-        return std::unexpected(invalid_type(reference, "a menu item reference [rid, kind]"));
-    auto rid = read_u32(reference.front());
-    if (!rid)
-        return std::unexpected(std::move(rid.error()));
-    auto kind_name = read_string(reference.back());
-    if (!kind_name)
-        return std::unexpected(std::move(kind_name.error()));
-    auto kind = menu_kind_from_name(*kind_name);
-    if (!kind)
-        return std::unexpected("unknown variant `" + *kind_name + "`, expected one of `Menu`, `MenuItem`, `Predefined`, `Submenu`, `Check`, `Icon`");
-    auto resource = table.get_as<MenuResource>(*rid);
-    if (!resource || resource->node->kind() != *kind)
-        return std::unexpected(invalid_resource_message(*rid));
-    return resource->node;
+    using namespace menu_insert_error;
+    return error.starts_with("The resource id") || error == inside_itself || error == has_parent || error == too_deep;
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind kind, json const* options_member, Context const& context)
+Result<std::shared_ptr<MenuNode>> options_at(MenuKind kind, json const* options_member, Context const& context, std::size_t level)
 {
     json const empty = json::object();
     json const& options = options_member ? *options_member : empty;
@@ -255,14 +249,14 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind kind
     }
     if (holds_items(kind)) {
         if (auto items = optional_field(options, "items", [](json const& value) { return Result<json const*>(&value); }); items && *items) {
-            if (auto appended = append_entries(*node, ***items, context); !appended)
+            if (auto appended = append_entries(*node, ***items, context, level); !appended)
                 return std::unexpected(std::move(appended.error()));
         }
     }
     return node;
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(json const& entry, Context const& context)
+Result<std::shared_ptr<MenuNode>> entry_at(json const& entry, Context const& context, std::size_t level)
 {
     if (entry.is_array())
         return referenced(entry, context.table);
@@ -279,14 +273,43 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(json const& ent
         kind = MenuKind::Icon;
     else if (!entry.contains("text"))
         return std::unexpected(no_matching_shape);
-    auto node = from_options(kind, &entry, context);
-    // A nested entry that cannot be built still fails as one matching no shape, but
-    // references and menus inside themselves keep their own message.
-    if (!node && node.error().starts_with("The resource id"))
-        return node;
-    if (!node && node.error() != "a menu cannot contain itself")
+    auto node = options_at(kind, &entry, context, level);
+    if (!node && !keeps_its_text(node.error()))
         return std::unexpected(no_matching_shape);
     return node;
+}
+
+}
+
+std::string const no_matching_shape = "data did not match any variant of untagged enum MenuItemEntry";
+
+std::expected<std::shared_ptr<MenuNode>, std::string> referenced(json const& reference, ResourceTable& table)
+{
+    if (!reference.is_array() || (reference.size() != 2 && reference.size() != 3))
+        return std::unexpected(invalid_type(reference, "a menu item reference [rid, kind]"));
+    auto rid = read_u32(reference.front());
+    if (!rid)
+        return std::unexpected(std::move(rid.error()));
+    auto kind_name = read_string(reference.back());
+    if (!kind_name)
+        return std::unexpected(std::move(kind_name.error()));
+    auto kind = menu_kind_from_name(*kind_name);
+    if (!kind)
+        return std::unexpected("unknown variant `" + *kind_name + "`, expected one of `Menu`, `MenuItem`, `Predefined`, `Submenu`, `Check`, `Icon`");
+    auto resource = table.get_as<MenuResource>(*rid);
+    if (!resource || resource->node->kind() != *kind)
+        return std::unexpected(invalid_resource_message(*rid));
+    return resource->node;
+}
+
+std::expected<std::shared_ptr<MenuNode>, std::string> from_options(MenuKind kind, json const* options, Context const& context)
+{
+    return options_at(kind, options, context, 0);
+}
+
+std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(json const& entry, Context const& context)
+{
+    return entry_at(entry, context, 0);
 }
 
 std::expected<MenuIcon, std::string> read_icon(json const& value, ResourceTable const& images)
@@ -317,8 +340,10 @@ std::expected<MenuIcon, std::string> read_icon(json const& value, ResourceTable 
         return std::unexpected(std::move(rgba.error()));
     if (!(*rgba)->is_array())
         return std::unexpected(invalid_type(**rgba, "a sequence"));
-    std::uint64_t const expected = std::uint64_t(icon.width) * icon.height * 4;
-    if ((*rgba)->size() != expected)
+    auto const expected = rgba_byte_count(icon.width, icon.height);
+    if (!expected)
+        return std::unexpected(expected.error());
+    if ((*rgba)->size() != *expected)
         return std::unexpected(invalid_length((*rgba)->size(), "the 4 x " + std::to_string(icon.width) + " x " + std::to_string(icon.height) + " bytes of the icon"));
     icon.rgba.reserve((*rgba)->size());
     for (auto const& byte : **rgba) {

@@ -2,6 +2,7 @@
 #include "bridge/channel.h"
 #include "bridge/command_arguments.h"
 #include "bridge/core_plugins.h"
+#include "bridge/menu_arguments.h"
 #include "bridge/menu_entries.h"
 #include "bridge/menu_host.h"
 #include "bridge/menu_resource.h"
@@ -22,16 +23,7 @@ namespace {
 using nlohmann::json;
 using namespace command_arguments;
 
-constexpr std::string_view unexpected_kind = "unexpected menu item kind";
-
-std::expected<MenuKind, std::string> read_kind(json const& value)
-{
-    static constexpr std::string_view names[] = { "Menu", "MenuItem", "Predefined", "Submenu", "Check", "Icon" };
-    auto index = json_reading::read_one_of(value, names);
-    if (!index)
-        return std::unexpected(std::move(index.error()));
-    return static_cast<MenuKind>(*index);
-}
+using menu_arguments::read_kind;
 
 std::expected<json const*, std::string> read_any(json const& value)
 {
@@ -92,7 +84,7 @@ private:
     void append(CommandCall&);
     void prepend(CommandCall&);
     void insert(CommandCall&);
-    void insert_at(CommandCall&, std::optional<std::size_t> position);
+    void insert_at(CommandCall&, menu_arguments::Placement);
     void remove(CommandCall&);
     void remove_at(CommandCall&);
     void items(CommandCall&);
@@ -164,13 +156,7 @@ menu_entries::Context MenuCommands::entry_context(CommandCall const& call, Resou
 std::expected<std::shared_ptr<MenuNode>, std::string> MenuCommands::target(
     CommandCall const& call, ResourceId rid, MenuKind kind, std::initializer_list<MenuKind> allowed)
 {
-    if (std::ranges::find(allowed, kind) == allowed.end())
-        return std::unexpected(std::string(unexpected_kind));
-    auto* resources = table(call);
-    auto held = resources ? resources->get_as<MenuResource>(rid) : nullptr;
-    if (!held || held->node->kind() != kind)
-        return std::unexpected(invalid_resource_message(rid));
-    return held->node;
+    return menu_arguments::target(table(call), rid, kind, allowed);
 }
 
 std::expected<WindowId, std::string> MenuCommands::target_window(WebViewId caller, std::optional<std::string> const& label)
@@ -197,22 +183,12 @@ void MenuCommands::run_async(CommandCall& call, std::function<BridgeReply(Bridge
 
 void MenuCommands::create(CommandCall& call)
 {
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(options, member(call, "options"));
-    READ_OR_REPLY(handler, optional(call, "handler", parse_channel_reference));
     auto* resources = table(call);
     if (!resources) {
         call.reply(reply_error("webview not found"));
         return;
     }
-    auto context = entry_context(call, *resources);
-    auto node = menu_entries::from_options(*kind, *options, context);
-    if (!node) {
-        call.reply(reply_error(invalid_args("options", call.command, node.error())));
-        return;
-    }
-    if (*handler)
-        (*node)->set_click_handler(context.click_handler(**handler));
+    READ_OR_REPLY(node, menu_arguments::new_node(call, entry_context(call, *resources)));
     call.reply(ReplyJson { reference_json(*node, *resources, false).dump() });
 }
 
@@ -233,65 +209,30 @@ void MenuCommands::create_default(CommandCall& call)
 
 void MenuCommands::append(CommandCall& call)
 {
-    insert_at(call, std::nullopt);
+    insert_at(call, menu_arguments::Placement::End);
 }
 
 void MenuCommands::prepend(CommandCall& call)
 {
-    insert_at(call, 0);
+    insert_at(call, menu_arguments::Placement::Front);
 }
 
 void MenuCommands::insert(CommandCall& call)
 {
-    // `position` comes after `items`; the shared reading below reads rid, kind and items.
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(items, required(call, "items", read_any));
-    READ_OR_REPLY(position, required(call, "position", json_reading::read_u32));
-    insert_at(call, *position);
+    insert_at(call, menu_arguments::Placement::Position);
 }
 
-void MenuCommands::insert_at(CommandCall& call, std::optional<std::size_t> position)
+void MenuCommands::insert_at(CommandCall& call, menu_arguments::Placement placement)
 {
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(items, required(call, "items", read_any));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    if (!(*items)->is_array()) {
-        call.reply(reply_error(invalid_args("items", call.command, json_reading::invalid_type(**items, "a sequence"))));
+    auto* resources = table(call);
+    if (!resources) {
+        call.reply(reply_error("webview not found"));
         return;
     }
-    // Every entry is built before the menu changes: a failing one leaves it as it was.
-    auto context = entry_context(call, *table(call));
-    std::vector<std::shared_ptr<MenuNode>> built;
-    for (auto const& entry : **items) {
-        // A reference to an item the page holds fails as any unknown resource id does.
-        bool reference = entry.is_array();
-        auto node = reference ? menu_entries::referenced(entry, context.table) : menu_entries::from_entry(entry, context);
-        if (!node) {
-            bool unknown_id = reference && node.error().starts_with("The resource id ");
-            call.reply(reply_error(unknown_id ? node.error() : invalid_args("items", call.command, node.error())));
-            return;
-        }
-        built.push_back(std::move(*node));
-    }
-    std::size_t at = position.value_or((*menu)->items().size());
-    if (at > (*menu)->items().size()) {
-        call.reply(reply_error("position " + std::to_string(at) + " is past the end of the menu"));
-        return;
-    }
-    for (auto const& node : built) {
-        if (node->contains(**menu)) {
-            call.reply(reply_error("a menu cannot contain itself"));
-            return;
-        }
-    }
-    for (auto& node : built) {
-        if (auto inserted = (*menu)->insert(std::move(node), at++); !inserted) {
-            call.reply(reply_error(std::move(inserted.error())));
-            return;
-        }
-    }
+    // Every entry is built before the menu changes, and the menu takes all of them or
+    // none: a failing one leaves it as it was.
+    READ_OR_REPLY(insertion, menu_arguments::insertion(call, entry_context(call, *resources), placement));
+    READ_OR_REPLY(inserted, insertion->menu->insert(std::move(insertion->items), insertion->position));
     call.reply(ReplyJson { "null" });
 }
 
@@ -463,14 +404,11 @@ void MenuCommands::set_checked(CommandCall& call)
 
 void MenuCommands::set_icon(CommandCall& call)
 {
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
     auto* resources = table(call);
     if (!resources)
         return call.reply(reply_error("webview not found"));
-    READ_OR_REPLY(icon, optional(call, "icon", [&](json const& value) { return menu_entries::read_icon(value, *resources); }));
-    READ_OR_REPLY(node, target(call, *rid, *kind, { MenuKind::Icon }));
-    (*node)->set_icon(std::move(*icon));
+    READ_OR_REPLY(change, menu_arguments::icon_change(call, *resources));
+    change->node->set_icon(std::move(change->icon));
     call.reply(ReplyJson { "null" });
 }
 

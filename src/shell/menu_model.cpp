@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <set>
 
 namespace orvelant {
 
@@ -25,6 +26,25 @@ std::string generated_id()
     // Shared by every menu of the process, like the ids pages give.
     static std::atomic<std::uint64_t> next { 1 };
     return std::to_string(next.fetch_add(1));
+}
+
+// How many levels `node`'s tree has, itself the first; counting stops past `limit`. Level
+// by level rather than recursively: the tree comes from a page.
+std::size_t tree_levels(MenuNode const& node, std::size_t limit)
+{
+    std::vector<MenuNode const*> level { &node };
+    std::vector<MenuNode const*> next;
+    std::size_t levels = 0;
+    while (!level.empty() && levels <= limit) {
+        ++levels;
+        next.clear();
+        for (MenuNode const* each : level) {
+            for (auto const& item : each->items())
+                next.push_back(item.get());
+        }
+        std::swap(level, next);
+    }
+    return levels;
 }
 
 }
@@ -54,7 +74,14 @@ MenuNode::MenuNode(MenuKind kind, std::string id)
 {
 }
 
-MenuNode::~MenuNode() = default;
+MenuNode::~MenuNode()
+{
+    // Items that live on (a page still holds them) may go into another menu.
+    for (auto const& item : m_items) {
+        if (item->m_parent == this)
+            item->m_parent = nullptr;
+    }
+}
 
 std::shared_ptr<MenuNode> MenuNode::create(MenuKind kind, std::string id)
 {
@@ -111,16 +138,39 @@ void MenuNode::set_icon(std::optional<MenuIcon> icon)
     notify(MenuChange::Icon);
 }
 
-std::expected<void, std::string> MenuNode::insert(std::shared_ptr<MenuNode> item, std::size_t position)
+std::expected<void, std::string> MenuNode::check_insertion(std::vector<std::shared_ptr<MenuNode>> const& items, std::size_t position) const
 {
-    if (!holds_items(m_kind) || !item || item->m_kind == MenuKind::Menu)
-        return std::unexpected("unexpected menu item kind");
+    using namespace menu_insert_error;
+    if (!holds_items(m_kind) || std::ranges::any_of(items, [](auto const& item) { return !item || item->m_kind == MenuKind::Menu; }))
+        return std::unexpected(std::string(wrong_kind));
     if (position > m_items.size())
         return std::unexpected("position " + std::to_string(position) + " is past the end of the menu");
-    // A submenu that held its own parent would make every rendering recurse forever.
-    if (item->contains(*this))
-        return std::unexpected("a menu cannot contain itself");
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
+    std::size_t level = 0;
+    for (MenuNode const* above = m_parent; above; above = above->m_parent)
+        ++level;
+    std::set<MenuNode const*> seen;
+    for (auto const& item : items) {
+        // A submenu that held its own parent would make every rendering recurse forever.
+        if (item->contains(*this))
+            return std::unexpected(std::string(inside_itself));
+        // One parent each: a submenu in many menus would let a few calls build a tree
+        // with exponentially many paths.
+        if (item->m_parent || !seen.insert(item.get()).second)
+            return std::unexpected(std::string(has_parent));
+        if (level + tree_levels(*item, max_menu_depth - level) > max_menu_depth)
+            return std::unexpected(std::string(too_deep));
+    }
+    return {};
+}
+
+std::expected<void, std::string> MenuNode::insert(std::vector<std::shared_ptr<MenuNode>> items, std::size_t position)
+{
+    if (auto checked = check_insertion(items, position); !checked)
+        return checked;
+    for (auto const& item : items)
+        item->m_parent = this;
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(items.begin()),
+        std::make_move_iterator(items.end()));
     notify(MenuChange::Items);
     return {};
 }
@@ -131,6 +181,7 @@ bool MenuNode::remove(MenuNode const& item)
     if (found == m_items.end())
         return false;
     auto removed = std::move(*found);
+    removed->m_parent = nullptr;
     m_items.erase(found);
     notify(MenuChange::Items);
     return true;
@@ -141,6 +192,7 @@ std::shared_ptr<MenuNode> MenuNode::remove_at(std::size_t position)
     if (position >= m_items.size())
         return nullptr;
     auto removed = m_items[position];
+    removed->m_parent = nullptr;
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(position));
     notify(MenuChange::Items);
     return removed;
@@ -148,20 +200,31 @@ std::shared_ptr<MenuNode> MenuNode::remove_at(std::size_t position)
 
 std::shared_ptr<MenuNode> MenuNode::find(std::string_view id) const
 {
-    for (auto const& item : m_items) {
+    // Depth first with a stack of its own, items in order.
+    std::vector<std::shared_ptr<MenuNode> const*> pending;
+    auto push_items = [&](MenuNode const& node) {
+        for (auto item = node.m_items.rbegin(); item != node.m_items.rend(); ++item)
+            pending.push_back(&*item);
+    };
+    push_items(*this);
+    while (!pending.empty()) {
+        auto const& item = *pending.back();
+        pending.pop_back();
         if (item->m_id == id)
             return item;
-        if (auto nested = item->find(id))
-            return nested;
+        push_items(*item);
     }
     return nullptr;
 }
 
 bool MenuNode::contains(MenuNode const& node) const
 {
-    if (&node == this)
-        return true;
-    return std::ranges::any_of(m_items, [&](auto const& item) { return item->contains(node); });
+    // Up from `node`: an item has one parent, so this is the only path there can be.
+    for (MenuNode const* each = &node; each; each = each->m_parent) {
+        if (each == this)
+            return true;
+    }
+    return false;
 }
 
 void MenuNode::set_click_handler(std::function<void(MenuNode&)> handler)

@@ -57,6 +57,19 @@ public:
 // RGBA pixels, as the About panel's icon.
 using MenuIcon = AboutIcon;
 
+// Items nest at most this many levels below the node at the top of their tree (a menu's
+// own items are level 1). Far beyond any real menu; it also bounds every walk of a tree,
+// so that a page cannot make one deep enough to exhaust the stack or the main loop.
+inline constexpr std::size_t max_menu_depth = 32;
+
+// Why an item cannot go into a menu; each is the error's whole text.
+namespace menu_insert_error {
+inline constexpr std::string_view wrong_kind = "unexpected menu item kind";
+inline constexpr std::string_view inside_itself = "a menu cannot contain itself";
+inline constexpr std::string_view has_parent = "the item is already in a menu; remove it from there first";
+inline constexpr std::string_view too_deep = "menus cannot nest more than 32 levels deep";
+}
+
 class MenuNode : public std::enable_shared_from_this<MenuNode> {
 public:
     // An empty `id` is replaced by a generated one, unique in the process.
@@ -79,6 +92,8 @@ public:
     std::optional<PredefinedItemKind> predefined() const { return m_predefined; }
     std::optional<AboutMetadata> const& about() const { return m_about; }
     std::vector<std::shared_ptr<MenuNode>> const& items() const { return m_items; }
+    // The menu or submenu this item is in; an item is in one at most.
+    MenuNode const* parent() const { return m_parent; }
 
     void set_text(std::string);
     void set_enabled(bool);
@@ -87,11 +102,17 @@ public:
     void set_icon(std::optional<MenuIcon>);
     void set_about(std::optional<AboutMetadata> about) { m_about = std::move(about); }
 
-    // Fail for a node that holds no items, an item that is a Menu, a position past the
-    // end, and an item that would come to hold this node (a menu inside itself).
-    std::expected<void, std::string> insert(std::shared_ptr<MenuNode>, std::size_t position);
+    // Puts `items` at `position`, all of them or, on failure, none (menu_insert_error):
+    // this node holds no items or one of them is a Menu; the position is past the end; an
+    // item is this node or one of its ancestors; an item is in a menu already (also when
+    // it comes twice); or its tree would nest deeper than max_menu_depth here.
+    std::expected<void, std::string> insert(std::vector<std::shared_ptr<MenuNode>> items, std::size_t position);
+    std::expected<void, std::string> insert(std::shared_ptr<MenuNode> item, std::size_t position)
+    {
+        return insert(std::vector { std::move(item) }, position);
+    }
     std::expected<void, std::string> append(std::shared_ptr<MenuNode> item) { return insert(std::move(item), m_items.size()); }
-    // False when `item` is not one of this node's items.
+    // False when `item` is not one of this node's items. A removed item is in no menu.
     bool remove(MenuNode const& item);
     // The removed item; nothing when `position` is past the end.
     std::shared_ptr<MenuNode> remove_at(std::size_t position);
@@ -110,6 +131,7 @@ public:
 private:
     MenuNode(MenuKind, std::string id);
     void notify(MenuChange);
+    std::expected<void, std::string> check_insertion(std::vector<std::shared_ptr<MenuNode>> const&, std::size_t position) const;
 
     MenuKind m_kind;
     std::string m_id;
@@ -121,6 +143,8 @@ private:
     std::optional<PredefinedItemKind> m_predefined;
     std::optional<AboutMetadata> m_about;
     std::vector<std::shared_ptr<MenuNode>> m_items;
+    // Not owned: a parent holds its items, and clears this when it lets one go or ends.
+    MenuNode* m_parent { nullptr };
     std::function<void(MenuNode&)> m_click;
     std::vector<MenuObserver*> m_observers;
 };

@@ -80,35 +80,115 @@ TEST(MenuModel, RenderingFollowsEveryKindOfChange)
     EXPECT_EQ(rendering.updates(), updates);
 }
 
+// Submenus nested `levels` deep under a menu: the innermost at level `levels`.
+std::vector<std::shared_ptr<MenuNode>> chain(std::size_t levels)
+{
+    std::vector<std::shared_ptr<MenuNode>> nodes { MenuNode::create(MenuKind::Menu) };
+    for (std::size_t level = 1; level <= levels; ++level) {
+        nodes.push_back(item(MenuKind::Submenu, "Level " + std::to_string(level), "level " + std::to_string(level)));
+        EXPECT_TRUE(nodes[level - 1]->append(nodes[level])) << level;
+    }
+    return nodes;
+}
+
 TEST(MenuModel, RefusesWhatNoMenuCanHold)
 {
+    using namespace menu_insert_error;
     SmallMenu menu;
+    // Outer > Inner > Innermost, apart from the small menu.
+    auto outer = item(MenuKind::Submenu, "Outer");
+    auto inner = item(MenuKind::Submenu, "Inner");
+    auto innermost = item(MenuKind::Submenu, "Innermost");
+    EXPECT_TRUE(outer->append(inner));
+    EXPECT_TRUE(inner->append(innermost));
+    auto deep = chain(max_menu_depth);
+    auto fresh = item(MenuKind::MenuItem, "Fresh");
+    auto two_levels = item(MenuKind::Submenu, "Two");
+    EXPECT_TRUE(two_levels->append(item(MenuKind::MenuItem, "Leaf")));
+    using Items = std::vector<std::shared_ptr<MenuNode>>;
     struct Case {
         char const* what;
         std::shared_ptr<MenuNode> into;
-        std::shared_ptr<MenuNode> item;
+        Items items;
         std::size_t position;
-        std::string error;
+        std::string_view error;
     };
+    std::string const past_end = "position 3 is past the end of the menu";
     Case const cases[] = {
-        { "itself", menu.file, menu.file, 0, "a menu cannot contain itself" },
-        { "its parent", menu.file, menu.root, 0, "unexpected menu item kind" },
-        { "an ancestor", menu.edit, [&] { auto outer = item(MenuKind::Submenu, "Outer"); EXPECT_TRUE(outer->append(menu.edit)); return outer; }(), 0, "a menu cannot contain itself" },
-        { "a menu", menu.file, MenuNode::create(MenuKind::Menu), 0, "unexpected menu item kind" },
-        { "into a leaf", menu.save, item(MenuKind::MenuItem, "x"), 0, "unexpected menu item kind" },
-        { "past the end", menu.file, item(MenuKind::MenuItem, "x"), 3, "position 3 is past the end of the menu" },
+        { "itself", menu.file, { menu.file }, 0, inside_itself },
+        { "its parent", inner, { outer }, 0, inside_itself },
+        { "an ancestor further up", innermost, { outer }, 0, inside_itself },
+        { "the top of its tree", menu.file, { menu.root }, 0, wrong_kind },
+        { "a menu", menu.file, { MenuNode::create(MenuKind::Menu) }, 0, wrong_kind },
+        { "into a leaf", menu.save, { item(MenuKind::MenuItem, "x") }, 0, wrong_kind },
+        { "past the end", menu.file, { item(MenuKind::MenuItem, "x") }, 3, past_end },
+        { "an item of another menu", menu.edit, { menu.save }, 0, has_parent },
+        { "an item of this menu", menu.file, { menu.save }, 0, has_parent },
+        { "a submenu of another tree", menu.file, { inner }, 0, has_parent },
+        { "one item twice", menu.file, { fresh, fresh }, 0, has_parent },
+        { "a good item beside a bad one", menu.file, { fresh, menu.wrap }, 0, has_parent },
+        { "an item below the deepest level", deep.back(), { fresh }, 0, too_deep },
+        { "a subtree that reaches below it", deep[max_menu_depth - 1], { two_levels }, 0, too_deep },
     };
-    for (auto const& [what, into, node, position, error] : cases) {
+    for (auto const& [what, into, items, position, error] : cases) {
         auto before = into->items();
-        auto inserted = into->insert(node, position);
+        auto inserted = into->insert(items, position);
         ASSERT_FALSE(inserted) << what;
         EXPECT_EQ(inserted.error(), error) << what;
         EXPECT_EQ(into->items(), before) << what;
     }
+    EXPECT_EQ(fresh->parent(), nullptr);
+    EXPECT_EQ(menu.save->parent(), menu.file.get());
     EXPECT_EQ(menu.file->remove_at(2), nullptr);
     EXPECT_FALSE(menu.file->remove(*menu.wrap));
     EXPECT_EQ(menu.root->find("wrap"), menu.wrap);
     EXPECT_EQ(menu.root->find("missing"), nullptr);
+}
+
+TEST(MenuModel, AnItemLeftOrOrphanedGoesIntoAnotherMenu)
+{
+    SmallMenu menu;
+    auto other = item(MenuKind::Submenu, "Other");
+    EXPECT_FALSE(other->append(menu.save));
+    ASSERT_TRUE(menu.file->remove(*menu.save));
+    EXPECT_EQ(menu.save->parent(), nullptr);
+    ASSERT_TRUE(other->append(menu.save));
+    EXPECT_EQ(menu.save->parent(), other.get());
+
+    EXPECT_EQ(menu.root->remove_at(1), menu.edit);
+    EXPECT_TRUE(other->append(menu.edit));
+    // A parent that ends lets its items go.
+    auto kept = menu.create;
+    menu.root.reset();
+    menu.file.reset();
+    EXPECT_EQ(kept->parent(), nullptr);
+    EXPECT_TRUE(other->insert(kept, 0));
+}
+
+TEST(MenuModel, ATreeAsDeepAsAllowedIsWalkedAndOneLevelMoreIsNot)
+{
+    auto deep = chain(max_menu_depth - 1);
+    auto leaf = item(MenuKind::Submenu, "Bottom", "bottom");
+    ASSERT_TRUE(deep.back()->append(leaf));
+    HeadlessMenuRendering rendering(deep.front());
+    EXPECT_EQ(rendering.lines().size(), max_menu_depth);
+    EXPECT_EQ(rendering.lines().back(), std::string(2 * (max_menu_depth - 1), ' ') + "Bottom >");
+    EXPECT_EQ(deep.front()->find("bottom"), leaf);
+    EXPECT_TRUE(deep.front()->contains(*leaf));
+    EXPECT_FALSE(leaf->contains(*deep.front()));
+    auto below = leaf->append(item(MenuKind::MenuItem, "Below"));
+    ASSERT_FALSE(below);
+    EXPECT_EQ(below.error(), menu_insert_error::too_deep);
+    // Built bottom up, the same tree is refused when it is put under the menu.
+    auto top = item(MenuKind::Submenu, "Top");
+    for (std::size_t level = 0; level < max_menu_depth; ++level) {
+        auto next = item(MenuKind::Submenu, "Up");
+        ASSERT_TRUE(next->append(top)) << level;
+        top = next;
+    }
+    auto under_menu = MenuNode::create(MenuKind::Menu)->append(top);
+    ASSERT_FALSE(under_menu);
+    EXPECT_EQ(under_menu.error(), menu_insert_error::too_deep);
 }
 
 TEST(MenuModel, GeneratedIdsAreUniqueAndGivenOnesKept)

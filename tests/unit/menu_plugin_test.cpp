@@ -108,6 +108,15 @@ TEST(MenuCommands, ArgumentsAndTargetsAreCheckedBeforeAnythingChanges)
             "invalid args `handler` for command `new`: invalid channel string" },
         { "new", [] { return json { { "kind", "Icon" }, { "options", { { "text", "x" }, { "icon", { { "rgba", json::array({ 1 }) }, { "width", 1 }, { "height", 1 } } } } } }; },
             "invalid args `options` for command `new`: invalid length 1, expected the 4 x 1 x 1 bytes of the icon" },
+        // Sizes no native image can hold, whatever the bytes: 4 x 2^31 x 2^31 wraps to 0.
+        { "new", [] { return json { { "kind", "Icon" }, { "options", { { "text", "x" }, { "icon", { { "rgba", json::array() }, { "width", 1u << 31 }, { "height", 1u << 31 } } } } } }; },
+            "invalid args `options` for command `new`: an image of 2147483648 x 2147483648 pixels is larger than 2147483647 bytes" },
+        { "new", [] { return json { { "kind", "Icon" }, { "options", { { "text", "x" }, { "icon", { { "rgba", json::array() }, { "width", 0 }, { "height", 0 } } } } } }; },
+            "invalid args `options` for command `new`: an image of 0 x 0 pixels is empty" },
+        { "set_icon", [&] { return json { { "rid", c() }, { "kind", "Icon" }, { "icon", { { "rgba", json::array() }, { "width", 1u << 29 }, { "height", 1 } } } }; },
+            "invalid args `icon` for command `set_icon`: an image of 536870912 x 1 pixels is larger than 2147483647 bytes" },
+        { "set_icon", [&] { return json { { "rid", c() }, { "kind", "Icon" }, { "icon", { { "rgba", json::array({ 1, 2, 3, 4 }) }, { "width", 2 }, { "height", 1 } } } }; },
+            "invalid args `icon` for command `set_icon`: invalid length 4, expected the 4 x 2 x 1 bytes of the icon" },
         { "append", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "items", json::array({ { { "text", "ok" } }, 5 }) } }; },
             "invalid args `items` for command `append`: data did not match any variant of untagged enum MenuItemEntry" },
         { "append", [&] { return json { { "rid", m() }, { "kind", "Menu" }, { "items", json::array({ { { "enabled", true } } }) } }; },
@@ -161,6 +170,96 @@ TEST(MenuCommands, ArgumentsAndTargetsAreCheckedBeforeAnythingChanges)
     auto items = s.result(kept);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0][2], "MenuItem");
+}
+
+// The options of a submenu whose items nest `levels` deep below it.
+json nested_options(std::size_t levels)
+{
+    json entry = { { "text", "Level " + std::to_string(levels) } };
+    for (std::size_t level = levels; level > 1; --level)
+        entry = { { "text", "Level " + std::to_string(level - 1) }, { "items", json::array({ entry }) } };
+    return { { "text", "Top" }, { "items", json::array({ entry }) } };
+}
+
+TEST(MenuCommands, AnItemIsInOneMenuAndMenusNestAtMost32Deep)
+{
+    using namespace menu_insert_error;
+    MenuSession session;
+    auto& s = session;
+    // Menu > A > (X, C > D), and B on its own.
+    auto menu = s.call("new", json { { "kind", "Menu" } });
+    auto a = s.call("new", json { { "kind", "Submenu" }, { "options", { { "text", "A" }, { "items", json::array({
+        { { "id", "x" }, { "text", "X" } },
+        { { "id", "c" }, { "text", "C" }, { "items", json::array({ { { "id", "d" }, { "text", "D" }, { "items", json::array() } } }) } } }) } } } });
+    auto b = s.call("new", json { { "kind", "Submenu" }, { "options", { { "text", "B" } } } });
+    s.call("append", [&] { return json { { "rid", s.rid(menu) }, { "kind", "Menu" }, { "items", json::array({ json::array({ s.rid(a), "Submenu" }) }) } }; });
+    auto find = [&](std::string id) { return s.call("get", [&, id] { return json { { "rid", s.rid(menu) }, { "kind", "Menu" }, { "id", id } }; }); };
+    auto x = find("x");
+    auto d = find("d");
+    // Submenus appended one into the other, a request each, down to the deepest level.
+    auto top = s.call("new", json { { "kind", "Menu" } });
+    std::vector<std::size_t> levels { top };
+    for (std::size_t level = 1; level <= max_menu_depth; ++level) {
+        levels.push_back(s.call("new", json { { "kind", "Submenu" }, { "options", { { "text", "Level" } } } }));
+        s.call("append", [&, level] {
+            return json { { "rid", s.rid(levels[level - 1]) }, { "kind", level == 1 ? "Menu" : "Submenu" },
+                { "items", json::array({ json::array({ s.rid(levels[level]), "Submenu" }) }) } };
+        });
+    }
+    auto extra = s.call("new", json { { "kind", "Submenu" }, { "options", { { "text", "Extra" } } } });
+    auto at_limit = s.call("new", json { { "kind", "Submenu" }, { "options", nested_options(max_menu_depth) } });
+
+    auto ref = [&](std::size_t index, char const* kind) { return json::array({ s.rid(index), kind }); };
+    auto into = [&](std::size_t index, char const* kind, json items) { return json { { "rid", s.rid(index) }, { "kind", kind }, { "items", items } }; };
+    struct Case {
+        char const* what;
+        std::string command;
+        std::function<json()> arguments;
+        std::string error;
+    };
+    std::string const not_built = "invalid args `options` for command `new`: " + std::string(too_deep);
+    std::vector<Case> const cases = {
+        { "an item of another menu", "append", [&] { return into(b, "Submenu", json::array({ ref(x, "MenuItem") })); }, std::string(has_parent) },
+        { "one submenu twice", "append", [&] { return into(menu, "Menu", json::array({ ref(b, "Submenu"), ref(b, "Submenu") })); }, std::string(has_parent) },
+        { "a new item beside one in a menu", "insert",
+            [&] { auto args = into(b, "Submenu", json::array({ { { "text", "New" } }, ref(x, "MenuItem") })); args["position"] = 0; return args; },
+            std::string(has_parent) },
+        { "a menu into itself", "append", [&] { return into(b, "Submenu", json::array({ ref(b, "Submenu") })); }, std::string(inside_itself) },
+        { "a menu into its own descendant", "prepend", [&] { return into(d, "Submenu", json::array({ ref(a, "Submenu") })); }, std::string(inside_itself) },
+        { "one level too many in one request", "new", [&] { return json { { "kind", "Submenu" }, { "options", nested_options(max_menu_depth + 1) } }; }, not_built },
+        { "one level too many as an entry", "append", [&] { return into(b, "Submenu", json::array({ nested_options(max_menu_depth + 1) })); },
+            "invalid args `items` for command `append`: " + std::string(too_deep) },
+        { "a tree as deep as allowed put under a menu", "append", [&] { return into(menu, "Menu", json::array({ ref(at_limit, "Submenu") })); }, std::string(too_deep) },
+        { "one level too many over many requests", "append", [&] {
+             return into(levels[max_menu_depth], "Submenu", json::array({ ref(extra, "Submenu") }));
+         }, std::string(too_deep) },
+    };
+    std::vector<std::size_t> answers;
+    for (auto const& each : cases)
+        answers.push_back(s.call(each.command, each.arguments));
+    auto listing = [&](std::size_t index, char const* kind) { return s.call("items", [&, index, kind] { return json { { "rid", s.rid(index) }, { "kind", kind } }; }); };
+    auto menu_items = listing(menu, "Menu");
+    auto b_items = listing(b, "Submenu");
+    auto deepest_items = listing(levels[max_menu_depth], "Submenu");
+    // Once out of its menu, an item goes into another.
+    s.call("remove", [&] { return json { { "rid", s.rid(a) }, { "kind", "Submenu" }, { "item", ref(x, "MenuItem") } }; });
+    auto moved = s.call("append", [&] { return into(b, "Submenu", json::array({ ref(x, "MenuItem") })); });
+    auto b_after = listing(b, "Submenu");
+    s.run();
+
+    for (std::size_t index = 0; index < cases.size(); ++index)
+        EXPECT_EQ(s.error(answers[index]), cases[index].error) << cases[index].what;
+    for (std::size_t level = 1; level <= max_menu_depth; ++level)
+        EXPECT_TRUE(s.result(levels[level]).is_array()) << level;
+    EXPECT_TRUE(s.result(at_limit).is_array()) << s.error(at_limit);
+    // No refused call changed a menu.
+    ASSERT_EQ(s.result(menu_items).size(), 1u);
+    EXPECT_EQ(s.result(menu_items)[0][0], s.rid(a));
+    EXPECT_EQ(s.result(b_items), json::array());
+    EXPECT_EQ(s.result(deepest_items), json::array());
+    EXPECT_EQ(s.result(moved), nullptr);
+    ASSERT_EQ(s.result(b_after).size(), 1u);
+    EXPECT_EQ(s.result(b_after)[0][1], "x");
 }
 
 TEST(MenuCommands, AnIconCanBeAnImageThePageMadeAndOutlivesIt)

@@ -228,8 +228,9 @@ void GtkMenuRendering::observe_rendered_nodes()
             node->remove_observer(*this);
     }
     m_observed.clear();
+    std::set<MenuNode*> observed;
     for (Entry const& entry : m_entries) {
-        if (std::ranges::none_of(m_observed, [&](auto const& each) { return each == entry.node; })) {
+        if (observed.insert(entry.node.get()).second) {
             entry.node->add_observer(*this);
             m_observed.push_back(entry.node);
         }

@@ -1,6 +1,8 @@
+#include "bridged_page.h"
 #include "e2e_harness.h"
 
 #include "bridge/page_scripts.h"
+#include "config/command_authority.h"
 #include "config/security_policy.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_view.h"
@@ -366,6 +368,163 @@ TEST_F(PageScripts, PayloadsAreSentAsTheReplacerWouldWriteThemWhereverTheConvert
     ASSERT_EQ(page.requests.size(), from + cases.size());
     for (std::size_t index = 0; index < cases.size(); ++index)
         EXPECT_EQ(page.requests[from + index].body, cases[index].second) << cases[index].first;
+}
+
+// The shell's bridge behind the fixture page, with `plugin:app|name` answering null: what
+// a payload's text is when it reaches the native side, by either route.
+struct BridgedEcho {
+    static constexpr WebViewId id = 2100;
+    inline static std::string const key = "e2e-encoder-key-0000";
+
+    OneViewHost host { id };
+    CommandAuthority authority { *product_command_table() };
+    SecurityPolicy security { product_security_policy() };
+    Bridge bridge { host, authority, security, key, platform().os_name() };
+    BridgedClient client { bridge, id };
+    BridgedWindow shown { id, "encoder", bridge, client };
+
+    BridgedEcho()
+    {
+        bridge.plugins().add(Plugin { "app", { { "name", [](CommandCall call) { call.reply(ReplyJson { "null" }); } } } });
+        host.view = shown.view.get();
+    }
+    ~BridgedEcho() { host.view = nullptr; }
+
+    // The payload texts of the calls the native side received since `from` (messages) and
+    // `from_requests` (scheme requests), in order.
+    std::vector<std::string> payloads(std::size_t from, std::size_t from_requests) const
+    {
+        std::vector<std::string> texts;
+        for (std::size_t index = from_requests; index < client.ipc_requests.size(); ++index)
+            texts.push_back(client.ipc_requests[index].body);
+        // A message is the call around its payload, which comes last but for the key.
+        std::string const tail = R"(,"__SHELL_INVOKE_KEY__":)" + json(key).dump() + "}";
+        for (std::size_t index = from; index < client.messages.size(); ++index) {
+            std::string const& text = client.messages[index].text;
+            if (!client.messages[index].body.contains("cmd"))
+                continue;
+            auto start = text.find(R"(},"payload":)");
+            if (start == std::string::npos || !text.ends_with(tail)) {
+                texts.push_back("(no payload) " + text);
+                continue;
+            }
+            start += std::string_view(R"(},"payload":)").size();
+            texts.push_back(text.substr(start, text.size() - tail.size() - start));
+        }
+        return texts;
+    }
+};
+
+// Whatever a payload holds, its text is JSON.stringify's with the replacer, on both routes:
+// a boxed value beside a Map or bytes is the value it boxes, and what JSON.stringify
+// refuses (cycles, BigInts) is refused with the same error before anything is sent.
+TEST(PayloadEncoding, EveryPayloadIsWrittenAsJsonStringifyWithTheReplacerWritesIt)
+{
+    std::vector<std::string> const payloads {
+        "{ m: new Map([['k', new String('s')]]), b: new Uint8Array([1, 2]), s: new String('s'), n: new Number(5), f: new Boolean(false) }",
+        "{ b: new ArrayBuffer(2), list: [new Number(-0), new Number(NaN), new String(''), Object(Symbol('x')), -0, NaN, Infinity] }",
+        "{ m: new Map([['a', [new Boolean(true), new Map([['x', new Number(1)]])]]]), t: new Int16Array([3]) }",
+        "{ s: new String('plain'), n: new Number(5), f: new Boolean(false) }",
+        "{ m: new Map(), big: Object(1n) }",
+        "{ b: new Uint8Array([1]), big: 1n }",
+        "(() => { const o = { m: new Map() }; o.self = o; return o; })()",
+        "(() => { const m = new Map(); const o = { m }; m.set('back', o); return o; })()",
+        "{ b: new Uint8Array([1]), d: new Date(0), t: { toJSON(key) { return key + '!'; } }, u: [{ toJSON: (key) => new Number(key.length + 10) }] }",
+        "{ m: new Map([['f', () => 1], ['u', undefined], ['s', Symbol('s')]]), a: [1, , undefined, () => 2, Symbol('s')], gone: undefined, fn() {} }",
+        "{ b: new ArrayBuffer(1), get g() { return new String('got'); }, o: { get m() { return new Map([['k', new Number(3)]]); } } }",
+        "{ b: new Uint8Array([5]), o: Object.defineProperty(Object.assign(Object.create(null), { k: new Number(2) }), "
+        "'__proto__', { value: new String('p'), enumerable: true }) }",
+        "{ m: new Map(), c: { __SHELL_TO_IPC_KEY__: () => new String('c') }, d: { __SHELL_TO_IPC_KEY__: () => new Uint8Array([4]) } }",
+        "[...Array(80)].reduce((inner) => ({ a: inner }), { m: new Map([['x', new Number(7)]]), s: new String('deep') })",
+        "{ m: new Map([[1, 'one'], [{}, 'obj']]), e: new Uint8Array(0), text: 'bytes-\"', esc: '\"\\\\\\n\\u2028' }",
+        "{ k: { b: new Uint8Array([200, 0, 255]) }, w: new Map([['b', new ArrayBuffer(3)]]), big: new Uint8Array(5000).fill(7) }",
+        "{ v: new Uint8ClampedArray([1]), f: new Float64Array([0.5, -0]), dv: new DataView(new ArrayBuffer(2)), m: new Map() }",
+        "{ m: new Map(), e: new Error('x'), r: /re/g, set: new Set([1]) }",
+    };
+    std::string makers;
+    for (auto const& payload : payloads)
+        makers += "  () => (" + payload + "),\n";
+    // The rule, written out: JSON.stringify with this replacer.
+    std::string const script = "const makers = [\n" + makers + R"js(];
+const replacer = (_key, value) => {
+  if (value instanceof Map) return Object.fromEntries(value.entries());
+  if (value instanceof Uint8Array) return Array.from(value);
+  if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
+  if (typeof value === 'object' && value !== null && '__SHELL_TO_IPC_KEY__' in value) return value.__SHELL_TO_IPC_KEY__();
+  return value;
+};
+const outcomes = [];
+for (const make of makers) {
+  let text;
+  try {
+    text = JSON.stringify(make(), replacer);
+  } catch (failure) {
+    text = `threw ${failure.name}`;
+  }
+  let sent;
+  try {
+    await window.__SHELL_INTERNALS__.invoke('plugin:app|name', make());
+    sent = 'sent';
+  } catch (failure) {
+    sent = `threw ${failure.name}`;
+  }
+  outcomes.push({ text, sent });
+}
+report({ type: 'encoded', outcomes });
+)js";
+    BridgedEcho page;
+    for (char const* route : { "/bridge.html", "/bridge-no-fetch.html" }) {
+        SCOPED_TRACE(route);
+        ASSERT_TRUE(page.shown.load(page.client, std::string("shell://localhost") + route));
+        std::size_t from = page.client.messages.size();
+        std::size_t from_requests = page.client.ipc_requests.size();
+        page.shown.view->evaluate_script("(async () => {\n" + script + "})();");
+        auto encoded = page.client.wait_for_message("encoded", from);
+        ASSERT_TRUE(encoded);
+        json const& outcomes = encoded->body["outcomes"];
+        ASSERT_EQ(outcomes.size(), payloads.size());
+        std::vector<std::string> expected;
+        for (std::size_t index = 0; index < payloads.size(); ++index) {
+            std::string text = outcomes[index]["text"];
+            if (text.starts_with("threw "))
+                EXPECT_EQ(outcomes[index]["sent"], text) << payloads[index];
+            else
+                expected.push_back(text);
+        }
+        auto received = page.payloads(from, from_requests);
+        ASSERT_EQ(received.size(), expected.size()) << outcomes.dump();
+        for (std::size_t index = 0; index < expected.size(); ++index)
+            EXPECT_EQ(received[index], expected[index]);
+    }
+}
+
+// A posted call the bridge cannot read (a lone surrogate in its payload, which the page's
+// JSON.stringify writes as an escape no JSON reader accepts) still settles: the page's
+// promise rejects with the refusal. A message with another key gets no callback run.
+TEST(PayloadEncoding, ACallPostedWithALoneSurrogateRejectsWithTheRefusal)
+{
+    BridgedEcho page;
+    ASSERT_TRUE(page.shown.load(page.client, "shell://localhost/bridge-no-fetch.html"));
+    std::size_t from = page.client.messages.size();
+    page.shown.view->evaluate_script("call(1, 'plugin:app|name', { s: 'a\\ud800' })");
+    auto refused = page.client.wait_for_message("result", from);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->body["ok"], false) << refused->body.dump();
+    EXPECT_NE(refused->body["value"].dump().find("surrogate"), std::string::npos) << refused->body.dump();
+
+    from = page.client.messages.size();
+    page.shown.view->evaluate_script(R"js(
+        const mark = () => { window.forgedAnswered = true; };
+        window.ipc.postMessage(JSON.stringify({ cmd: 'plugin:app|name',
+            callback: __SHELL_INTERNALS__.transformCallback(mark, true), error: __SHELL_INTERNALS__.transformCallback(mark, true),
+            payload: { s: '\ud800' }, __SHELL_INVOKE_KEY__: 'x'.repeat(20) }));
+        __SHELL_INTERNALS__.invoke('plugin:app|name', { s: 'b\udc00' }).catch(
+            (failure) => report({ type: 'forged', answered: !!window.forgedAnswered, failure }));
+    )js");
+    auto forged = page.client.wait_for_message("forged", from);
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->body["answered"], false);
+    EXPECT_NE(forged->body["failure"].dump().find("surrogate"), std::string::npos) << forged->body.dump();
 }
 
 TEST_F(PageScripts, ASecondDeliveryToEitherCallbackOfAnInvokeOnlyWarns)

@@ -1,13 +1,16 @@
 // The payload encoder. Its helpers are made once per document, not once per call.
-const replacer = (_key, value) => {
+// A payload's text is JSON.stringify(payload, (key, value) => convert(value, Array.from)):
+// the replacer turns Maps into objects, bytes into arrays of numbers (made by `bytesAs`)
+// and values with the custom key into what that method returns.
+const convert = (value, bytesAs) => {
   if (value instanceof Map) {
     return Object.fromEntries(value.entries());
   }
   if (value instanceof Uint8Array) {
-    return Array.from(value);
+    return bytesAs(value);
   }
   if (value instanceof ArrayBuffer) {
-    return Array.from(new Uint8Array(value));
+    return bytesAs(new Uint8Array(value));
   }
   if (typeof value === 'object' && value !== null && '__SHELL_TO_IPC_KEY__' in value) {
     return value['__SHELL_TO_IPC_KEY__']();
@@ -18,7 +21,13 @@ const replacer = (_key, value) => {
 // several times faster without a replacer, and for a value the replacer would hand back
 // unchanged everywhere the text is the same. Anything unusual (a toJSON method, whose
 // result the replacer would see; views; great depth, perhaps a cycle) takes the replacer.
+// A getter runs in this walk and again when the text is written: the text is the rule's
+// for any getter that gives the same value each time it is read.
 const needsReplacer = (value, depth) => {
+  if (typeof value === 'bigint') {
+    // BigInt.prototype may have a toJSON, whose result the replacer would see.
+    return true;
+  }
   if (typeof value !== 'object' || value === null) {
     return false;
   }
@@ -41,43 +50,29 @@ const needsReplacer = (value, depth) => {
   }
   return false;
 };
-// The replacer's conversions made ahead, so that JSON.stringify needs no function call
-// for every value (a megabyte of bytes would be a million calls). The text is the
-// replacer's as long as no value has a toJSON method (JSON.stringify calls it before the
-// replacer) and nothing is deep enough to be a cycle; then the replacer itself runs.
-const unusual = {};
-const convert = (value, depth) => {
-  if (typeof value !== 'object' || value === null) {
-    return value;
-  }
-  if (depth > 64 || typeof value.toJSON === 'function') {
-    throw unusual;
-  }
-  // As JSON.stringify does with a replacer's result: its members are converted, it is not.
-  const result = replacer('', value);
-  // Bytes became numbers: nothing under them to convert.
-  if (typeof result !== 'object' || result === null || value instanceof Uint8Array || value instanceof ArrayBuffer) {
-    return result;
-  }
-  if (Array.isArray(result)) {
-    const items = new Array(result.length);
-    for (let i = 0; i < result.length; ++i) {
-      const item = result[i];
-      items[i] = typeof item === 'object' && item !== null ? convert(item, depth + 1) : item;
-    }
-    return items;
-  }
-  return Object.fromEntries(Object.keys(result).map((key) => [key, convert(result[key], depth + 1)]));
-};
+// Bytes would cost the engine one replacer call per byte as an array of numbers: the
+// replacer hands it a mark instead, and the marks are replaced by the bytes' text after.
+// Everything else is the engine's own JSON.stringify with the replacer: boxed values,
+// toJSON, getters, cycles and BigInts are written (or refused) as the rule has them.
+// A mark is a string of this document's random tag, which no page string holds unless
+// it guesses 128 bits: a replacer's result never reaches page code.
+const markTag = `bytes-${Array.from(window.crypto.getRandomValues(new Uint32Array(4)), (part) => part.toString(16).padStart(8, '0')).join('')}-`;
+const marks = new RegExp(`"${markTag}(\\d+)"`, 'g');
+const bytesIterator = Uint8Array.prototype[Symbol.iterator];
+const joinBytes = Function.prototype.call.bind(Object.getPrototypeOf(Uint8Array.prototype).join);
 const stringify = (value) => {
-  try {
-    return JSON.stringify(convert(value, 0));
-  } catch (failure) {
-    if (failure !== unusual) {
-      throw failure;
+  const texts = [];
+  const markBytes = (bytes) => {
+    // Bytes with an iterator of the page's own give what Array.from makes of them.
+    if (bytes[Symbol.iterator] !== bytesIterator) {
+      return Array.from(bytes);
     }
-    return JSON.stringify(value, replacer);
-  }
+    // Written now: page code running later in the same call may change the bytes.
+    texts.push(`[${joinBytes(bytes, ',')}]`);
+    return markTag + (texts.length - 1);
+  };
+  const text = JSON.stringify(value, (_key, item) => convert(item, markBytes));
+  return texts.length === 0 ? text : text.replace(marks, (_mark, index) => texts[index]);
 };
 
 function processIpcMessage(message) {

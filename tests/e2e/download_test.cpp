@@ -72,6 +72,11 @@ TEST_F(Downloads, ALandsAtThePathTheClientChose)
 
     EXPECT_FALSE(watcher.failed);
     EXPECT_EQ(read_file(folder.path / "chosen name.bin"), "report payload");
+    // The partial name the backend took went with the engine's final rename.
+    std::vector<std::filesystem::path> left;
+    for (auto const& entry : std::filesystem::directory_iterator(folder.path))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path> { folder.path / "chosen name.bin" });
     ASSERT_EQ(shared.client.download_requests.size(), 1u);
     EXPECT_EQ(shared.client.download_requests[0], (std::pair<std::string, std::string> { url, "report.bin" }));
     // The engine could not show the type, so the response was offered to the client.
@@ -88,6 +93,29 @@ TEST_F(Downloads, NeverOverwriteAnExistingFile)
 
     EXPECT_TRUE(watcher.failed);
     EXPECT_EQ(read_file(folder.path / "existing.bin"), "keep me");
+}
+
+// The engine writes to "<destination>.wkdownload" first: a link planted there must not
+// lead the download out of the folder, whatever its name was when the client chose it.
+TEST_F(Downloads, NeverWriteThroughALinkAtThePartialName)
+{
+    std::filesystem::create_directory(folder.path / "outside");
+    std::ofstream(folder.path / "outside" / "victim.txt") << "keep me";
+    std::filesystem::create_directory(folder.path / "Downloads");
+    std::filesystem::create_symlink(folder.path / "outside" / "victim.txt", folder.path / "Downloads" / "report.bin.wkdownload");
+    DownloadWatcher watcher(*shared.view);
+    shared.client.download_failures.clear();
+    shared.client.download_destination = folder.path / "Downloads" / "report.bin";
+    shared.view->load_url(server.url("/report.bin"));
+    ASSERT_TRUE(watcher.wait_until_finished());
+
+    EXPECT_TRUE(watcher.failed);
+    EXPECT_EQ(read_file(folder.path / "outside" / "victim.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path / "Downloads" / "report.bin")))
+        << "the claimed destination is left behind";
+    EXPECT_EQ(shared.client.download_failures,
+        (std::vector<std::pair<std::filesystem::path, std::string>> { { folder.path / "Downloads" / "report.bin.wkdownload",
+            std::make_error_code(std::errc::file_exists).message() } }));
 }
 
 TEST_F(Downloads, AreCancelledWhenTheClientGivesNoPath)

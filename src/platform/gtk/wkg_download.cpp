@@ -3,8 +3,10 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_signal.h"
 #include "platform/gtk/wkg_web_view.h"
+#include "shell/download_destination.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,19 @@ std::expected<void, std::string> claim(std::filesystem::path const& path)
     if (descriptor < 0)
         return std::unexpected(std::generic_category().message(errno));
     close(descriptor);
+    return {};
+}
+
+// The partial name cannot be taken the way the destination is: the engine opens it to
+// replace, keeping what it finds as a backup ("~"), and would leave that behind. So it is
+// only looked at, without following a link.
+std::expected<void, std::string> nothing_at(std::filesystem::path const& path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) == 0)
+        return std::unexpected(std::generic_category().message(EEXIST));
+    if (errno != ENOENT)
+        return std::unexpected(std::generic_category().message(errno));
     return {};
 }
 
@@ -68,6 +83,17 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name)
     if (auto claimed = claim(absolute); !claimed) {
         webkit_download_cancel(download);
         view->client().on_download_failed(absolute, claimed.error());
+        return TRUE;
+    }
+    // The engine writes to the partial name first and would follow a link planted there,
+    // out of the folder. The client chose a name whose partial name was free; one that has
+    // been taken since refuses the download.
+    std::filesystem::path partial = absolute;
+    partial += partial_download_suffix;
+    if (auto free = nothing_at(partial); !free) {
+        unlink(absolute.c_str());
+        webkit_download_cancel(download);
+        view->client().on_download_failed(partial, free.error());
         return TRUE;
     }
     webkit_download_set_destination(download, uri.get());

@@ -9,7 +9,6 @@
 #include "config/command_authority.h"
 #include "config/uri_parsing.h"
 
-
 #include <cstdio>
 
 namespace orvelant {
@@ -102,7 +101,9 @@ void Bridge::handle_ipc_request(WebViewId id, SchemeRequest scheme_request, Sche
         return;
     }
     if (!invoke_key_matches(request->invoke_key)) {
-        std::fputs("the invoke key of a request did not match; the request was dropped\n", stderr);
+        // The responder goes unanswered: the backend fails the engine's request now and
+        // keeps nothing of it, body included, while no page callback ever runs.
+        report_dropped(id);
         return;
     }
     m_gate.dispatch(id, std::move(*labels), std::move(*request), scheme_reply_sink(std::move(responder)));
@@ -128,12 +129,30 @@ void Bridge::handle_script_message(WebViewId id, std::string_view body, std::str
         return;
     }
     if (!invoke_key_matches(request->invoke_key)) {
-        std::fputs("the invoke key of a request did not match; the request was dropped\n", stderr);
+        report_dropped(id);
         return;
     }
     auto callback = request->callback;
     auto error = request->error;
     m_gate.dispatch(id, std::move(*labels), std::move(*request), script_reply_sink(id, callback, error));
+}
+
+void Bridge::report_dropped(WebViewId id)
+{
+    if (auto line = m_dropped.drop(id, DroppedRequestLines::Clock::now()))
+        std::fprintf(stderr, "%s\n", line->c_str());
+}
+
+void Bridge::page_committed(WebViewId id, std::string const& web_view_label)
+{
+    m_events.forget_web_view(web_view_label);
+    m_channel_data.release(id);
+}
+
+void Bridge::web_view_gone(WebViewId id)
+{
+    m_channel_data.release(id);
+    m_dropped.forget(id);
 }
 
 }

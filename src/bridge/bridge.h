@@ -3,6 +3,7 @@
 #include "bridge/bridge_host.h"
 #include "bridge/channel_data_queue.h"
 #include "bridge/dispatch_gate.h"
+#include "bridge/dropped_request_lines.h"
 #include "bridge/event_channel.h"
 #include "bridge/plugin_registry.h"
 #include "bridge/task_runtime.h"
@@ -35,6 +36,13 @@ public:
     // A message posted to the script-message handler by web view `id`'s page.
     void handle_script_message(WebViewId, std::string_view body, std::string const& page_url);
 
+    // Main thread. A new document committed in web view `id` (labelled `web_view_label`):
+    // what the bridge kept for the last one (its listeners, channel data not yet fetched)
+    // goes, so that nothing of a page outlives it and no later page can reach it.
+    void page_committed(WebViewId, std::string const& web_view_label);
+    // Main thread. Web view `id` has gone: what the bridge kept for it goes.
+    void web_view_gone(WebViewId);
+
     PluginRegistry& plugins() { return m_plugins; }
     ChannelDataQueue& channel_data() { return m_channel_data; }
     EventChannel& events() { return m_events; }
@@ -50,6 +58,9 @@ private:
     bool invoke_key_matches(std::string_view key) const;
     ReplySink scheme_reply_sink(SchemeResponder);
     ReplySink script_reply_sink(WebViewId, std::uint32_t callback, std::uint32_t error);
+    // A request of web view `id` with a wrong invoke key was dropped: one line on standard
+    // error, at most once a second per web view.
+    void report_dropped(WebViewId);
 
     BridgeHost& m_host;
     std::shared_ptr<HostLink> m_link;
@@ -61,6 +72,8 @@ private:
     ChannelDataQueue m_channel_data;
     EventChannel m_events;
     DispatchGate m_gate;
+    // Main thread.
+    DroppedRequestLines m_dropped;
     // Last, so that it is joined first: no worker outlives what it may use.
     TaskRuntime m_runtime;
 };

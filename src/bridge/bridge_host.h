@@ -3,6 +3,7 @@
 #include "bridge/window_access.h"
 #include "platform/native_window.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,10 @@ enum class ResourceOwner {
 struct WebViewLabels {
     std::string window;
     std::string web_view;
+    // Which of the web view's documents was shown when the labels were read: a count
+    // advanced at every commit. What a call does later, after a wait, is for the document
+    // that made it only while this still matches.
+    std::uint64_t document { 0 };
 };
 
 // What the bridge needs from the application around it.
@@ -41,7 +46,8 @@ public:
     // Any thread. Whether the caller is on the main thread.
     virtual bool on_main_thread() const = 0;
 
-    // Main thread. The labels of web view `id` and of its window, while it exists.
+    // Main thread. The labels of web view `id` and of its window, and its current
+    // document, while it exists.
     virtual std::optional<WebViewLabels> labels(WebViewId) const = 0;
     // Main thread. Runs `script` in the page of web view `id`, in the order scripts were
     // handed over; false when the web view is gone.

@@ -21,4 +21,10 @@ std::optional<ChannelDataQueue::Payload> ChannelDataQueue::take(WebViewId reques
     return payload;
 }
 
+void ChannelDataQueue::release(WebViewId owner)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_payloads, [owner](auto const& entry) { return entry.second.owner == owner; });
+}
+
 }

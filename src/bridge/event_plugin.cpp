@@ -50,7 +50,12 @@ void listen_command(Bridge& bridge, CommandCall call)
     // The record reaches the page and the entry the registry on the main thread, so that
     // no emission there can get between the two.
     auto shared = std::make_shared<CommandCall>(std::move(call));
-    bridge.link()->post([&bridge, shared, event = std::move(*event), target = std::move(*target), handler = *handler](BridgeHost&) {
+    bridge.link()->post([&bridge, shared, event = std::move(*event), target = std::move(*target), handler = *handler](BridgeHost& host) {
+        // A new document committed while the call was on its way: the listener would be
+        // the new page's without its asking (a close listener would hold every close), so
+        // it is dropped, and the call with it; the page that asked is gone.
+        if (auto current = host.labels(shared->web_view); current && current->document != shared->labels.document)
+            return;
         auto id = bridge.events().listen(shared->web_view, shared->labels.web_view, event, target, handler);
         shared->reply(id ? BridgeReply(ReplyJson { std::to_string(*id) }) : reply_error(id.error()));
     });

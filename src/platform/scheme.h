@@ -38,8 +38,10 @@ struct SchemeResponse {
 };
 
 // The backend's half of one pending request: what finishes it in the engine. Main thread
-// only. A task destroyed without finish() leaves the request pending in the engine until
-// its web view goes, when the backend fails it; it never leaks and never hangs past that.
+// only. A task destroyed without finish() fails its request at once, as a failed load (the
+// page's fetch rejects and learns nothing more), and releases it with its body: the
+// backend keeps nothing of a request once the core has let go of it, so requests the core
+// chooses not to answer cannot pile up.
 class SchemeTask {
 public:
     virtual ~SchemeTask() = default;
@@ -49,7 +51,8 @@ public:
 
 // The answer still owed to one custom-scheme request. Move-only, main thread only (the
 // engine's request objects are not thread-safe: answers computed elsewhere are posted to
-// the loop first). respond() delivers at most one answer; later calls do nothing.
+// the loop first). respond() delivers at most one answer; later calls do nothing. Dropped
+// unanswered, it fails the request there and then (see SchemeTask).
 class SchemeResponder {
 public:
     SchemeResponder() = default;

@@ -212,12 +212,17 @@ void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 {
     if (event != PageLoadEvent::Started)
         return;
+    // What the last document made is released now, not at exit: a page that reloads
+    // would otherwise pile up its objects, and the next document could address them by
+    // id. A menu installed as the application's or a window's menu stays, held by its
+    // installation rather than by this table.
+    ++m_document;
+    m_web_view_resources.clear();
     guard_handler(m_delegate, [&] {
         m_script_queue.flush_on_commit();
         // A new document starts without listeners: what the last one registered would
         // otherwise hold this window's close for a page that no longer asks for it.
-        if (auto* channel = m_delegate.event_channel())
-            channel->forget_web_view(m_web_view_options.label);
+        m_delegate.on_page_committed(*this);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "shell/web_view_options.h"
 #include "shell/window_event_producer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // Answers for the web view's custom schemes, through `responder`.
     virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
     virtual void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) = 0;
+    // A new document committed in the window's web view: what was kept for the last one
+    // goes.
+    virtual void on_page_committed(ShellWindow&) = 0;
     // Any thread: runs `task` on the main thread on a later turn of the loop.
     virtual void post(std::function<void()> task) = 0;
     virtual bool on_main_thread() const = 0;
@@ -56,6 +60,8 @@ public:
     // What pages created through commands, held by this window and by its web view.
     ResourceTable& window_resources() { return m_window_resources; }
     ResourceTable& web_view_resources() { return m_web_view_resources; }
+    // Which document the web view shows: advanced at every commit.
+    std::uint64_t document() const { return m_document; }
 
     void attach_window(std::unique_ptr<NativeWindow>);
     void attach_web_view(std::unique_ptr<NativeWebView>, WebViewOptions);
@@ -120,6 +126,7 @@ private:
     std::optional<WindowEventProducer> m_events;
     ResourceTable m_window_resources;
     ResourceTable m_web_view_resources;
+    std::uint64_t m_document { 0 };
     bool m_destroyed { false };
     // Lets a script handed to the loop find this window, or learn that it has gone; both
     // happen on the main thread.

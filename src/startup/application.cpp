@@ -331,6 +331,8 @@ void Application::on_window_destroyed(WindowId id)
     if (!removed)
         return;
     m_window_menus.erase(id);
+    if (m_bridge)
+        m_bridge->web_view_gone(id);
     // The window and its native object are still on the native callback's stack. A
     // loop that has stopped drops the release turn; run() then releases them itself.
     bool release_posted = !m_retired_windows.empty();
@@ -374,6 +376,12 @@ void Application::on_script_message(ShellWindow& window, std::string_view body, 
     m_bridge->handle_script_message(window.id(), body, page_url);
 }
 
+void Application::on_page_committed(ShellWindow& window)
+{
+    if (m_bridge)
+        m_bridge->page_committed(window.id(), window.web_view_options().label);
+}
+
 bool Application::on_main_thread() const
 {
     return m_platform.loop().is_loop_thread();
@@ -384,7 +392,7 @@ std::optional<WebViewLabels> Application::labels(WebViewId id) const
     auto* window = m_windows->find(id);
     if (!window || !window->web_view())
         return std::nullopt;
-    return WebViewLabels { window->label(), window->web_view_options().label };
+    return WebViewLabels { window->label(), window->web_view_options().label, window->document() };
 }
 
 ResourceTable* Application::resources(ResourceOwner owner, WebViewId id)

@@ -99,6 +99,7 @@ public:
     std::optional<std::filesystem::path> downloads_dir() override;
     void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) override;
+    void on_page_committed(ShellWindow&) override;
     // BridgeHost (post is the one above)
     bool on_main_thread() const override;
     std::optional<WebViewLabels> labels(WebViewId) const override;

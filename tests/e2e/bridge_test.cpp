@@ -175,5 +175,27 @@ TEST(Bridge, AfterTheSchemeRouteFailsMessagesCarryTheCalls)
     EXPECT_EQ(forged->body["answered"], false);
 }
 
+
+// A request with a made-up key is dropped, and the engine's request with it: the page's
+// fetch rejects at once instead of waiting, body and all, until the web view goes.
+TEST(Bridge, AForgedRequestFailsAtOnceAndItsFetchRejects)
+{
+    BridgedWebView page;
+    ASSERT_TRUE(page.load("shell://localhost/bridge.html"));
+    auto from = page.client.messages.size();
+    page.view->evaluate_script(R"js(
+        fetch('ipc://localhost/plugin%3Aapp%7Cversion', { method: 'POST', body: 'x'.repeat(1 << 20),
+            headers: { 'Content-Type': 'application/octet-stream', 'Shell-Callback': '1', 'Shell-Error': '2', 'Shell-Invoke-Key': 'y'.repeat(20) } })
+            .then((response) => report({ type: 'forged', outcome: 'resolved', status: response.status }), () => report({ type: 'forged', outcome: 'rejected' }));
+    )js");
+    auto forged = page.client.wait_for_message("forged", from);
+    ASSERT_TRUE(forged) << "the forged request was left pending";
+    EXPECT_EQ(forged->body["outcome"], "rejected");
+    ASSERT_EQ(page.client.ipc_requests.size(), 1u);
+    EXPECT_EQ(page.client.ipc_requests.front().body.size(), std::size_t { 1 } << 20);
+    // The page's own calls are untouched by it.
+    EXPECT_EQ(page.call(1, "'plugin:app|version'"), outcome(true, "0.1.0", 1));
+}
+
 }
 }

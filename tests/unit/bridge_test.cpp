@@ -111,34 +111,65 @@ TEST(InvokeTransport, SchemeFaultsAndMethods)
     EXPECT_EQ(*bad->response->header("Content-Type"), "text/plain");
 }
 
-TEST(InvokeTransport, AWrongInvokeKeyGetsNoAnswerAndOneLine)
+// A forged request gets no answer and no page callback runs, but nothing of it is kept:
+// the engine's request fails at once, however many a page sends, and standard error gets
+// one line a second, not one a request.
+TEST(InvokeTransport, AWrongInvokeKeyFailsTheRequestAtOnceAndKeepsNothing)
 {
     BridgeHarness harness;
-    std::shared_ptr<headless::SchemeExchange> wrong;
+    std::vector<std::shared_ptr<headless::SchemeExchange>> wrong;
+    std::size_t evaluated_before = 0, evaluated_after = 0;
     bool ran = false;
     testing::internal::CaptureStderr();
     harness.run([&](HeadlessWebView& web_view) {
         harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [&](CommandCall) { ran = true; } } } });
-        auto request = invoke("plugin:tray|new", "shell://localhost");
-        std::erase_if(request.headers, [](auto const& header) { return header.first == "Shell-Invoke-Key"; });
-        request.headers.emplace_back("Shell-Invoke-Key", std::string(19, 'k') + "x");
-        wrong = harness.send(web_view, request);
         web_view.load_url("shell://localhost/index.html");
         web_view.client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
-        web_view.post_script_message(R"({"cmd":"plugin:tray|new","callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"wrong"})");
+        evaluated_before = web_view.evaluated().size();
+        auto request = invoke("plugin:tray|new", "shell://localhost", std::string(64 * 1024, ' ') + "{}");
+        std::erase_if(request.headers, [](auto const& header) { return header.first == "Shell-Invoke-Key"; });
+        request.headers.emplace_back("Shell-Invoke-Key", std::string(19, 'k') + "x");
+        for (int i = 0; i < 40; ++i) {
+            wrong.push_back(harness.send(web_view, request));
+            // Finished before the next one comes in, not when the web view goes.
+            EXPECT_TRUE(wrong.back()->failed) << i;
+        }
+        for (int i = 0; i < 10; ++i)
+            web_view.post_script_message(R"({"cmd":"plugin:tray|new","callback":1,"error":2,"payload":{},"__SHELL_INVOKE_KEY__":"wrong"})");
+        evaluated_after = web_view.evaluated().size();
     });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ran);
-    EXPECT_FALSE(wrong->response);
-    EXPECT_TRUE(wrong->unanswered);
-    EXPECT_FALSE(wrong->failed);
-    // Once the web view goes, the request left waiting is failed rather than kept.
-    harness.application.reset();
-    EXPECT_TRUE(wrong->failed);
-    EXPECT_EQ(std::ranges::count(err, '\n'), 2) << err;
+    for (auto const& exchange : wrong) {
+        EXPECT_FALSE(exchange->response);
+        EXPECT_TRUE(exchange->unanswered);
+    }
+    // Neither route ran a page callback.
+    EXPECT_EQ(evaluated_after, evaluated_before);
+    // Fifty drops within well under a second or two: one line, or two if a second ended
+    // between them.
+    auto lines = std::ranges::count(err, '\n');
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 2) << err;
     EXPECT_NE(err.find("invoke key"), std::string::npos);
     EXPECT_EQ(err.find(key), std::string::npos);
     EXPECT_EQ(err.find("wrong"), std::string::npos);
+}
+
+// Whatever request the core lets go of unanswered fails there and then.
+TEST(InvokeTransport, ACallDroppedUnansweredFailsItsRequestAtOnce)
+{
+    BridgeHarness harness;
+    std::shared_ptr<headless::SchemeExchange> dropped;
+    bool failed_at_once = false;
+    harness.run([&](HeadlessWebView& web_view) {
+        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [](CommandCall) { } } } });
+        dropped = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
+        failed_at_once = dropped->failed;
+    });
+    EXPECT_TRUE(failed_at_once);
+    EXPECT_TRUE(dropped->unanswered);
+    EXPECT_FALSE(dropped->response);
 }
 
 TEST(InvokeTransport, FallbackMessagesAnswerWithCallbackScripts)

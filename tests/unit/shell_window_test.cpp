@@ -27,6 +27,7 @@ public:
     std::optional<std::filesystem::path> downloads_dir() override { return raise(), std::nullopt; }
     void on_scheme_request(ShellWindow&, std::string const&, SchemeRequest, SchemeResponder) override { raise(); }
     void on_script_message(ShellWindow&, std::string_view, std::string const&) override { raise(); }
+    void on_page_committed(ShellWindow&) override { raise(); }
     void post(std::function<void()>) override { raise(); }
     bool on_main_thread() const override { return true; }
     EventChannel* event_channel() override { return nullptr; }
@@ -47,6 +48,7 @@ TEST(ShellWindow, ANativeEventWhoseHandlerThrowsReportsAFailureAndAnswersSafely)
         { "destroyed", [](ShellWindow& window) { return window.on_destroyed(), true; } },
         { "scheme request", [](ShellWindow& window) { return window.on_scheme_request("ipc", {}, {}), true; } },
         { "script message", [](ShellWindow& window) { return window.on_script_message("{}", "shell://localhost/"), true; } },
+        { "page commit", [](ShellWindow& window) { return window.on_page_load(PageLoadEvent::Started, "shell://localhost/"), true; } },
         // No destination cancels the download.
         { "download destination", [](ShellWindow& window) { return !window.on_download_destination("https://a.example/f", "f.txt"); } },
     };

@@ -52,33 +52,28 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response)
     webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
-// One request the core has not answered yet. The web view's pending list outlives it
-// only as long as the web view does, so an answer that comes too late fails the request
-// instead of reaching a page that is gone.
+// One request the core has not answered yet. It holds the engine's request only as long
+// as the core holds the responder: an answer that comes after the web view has gone fails
+// the request instead of reaching a page that no longer exists, and a responder dropped
+// unanswered fails it at once, so nothing of it (its body least of all) stays behind.
 class WkgSchemeTask final : public SchemeTask {
 public:
-    WkgSchemeTask(WebKitURISchemeRequest* request, std::weak_ptr<PendingSchemeRequests> pending)
+    WkgSchemeTask(WebKitURISchemeRequest* request, std::weak_ptr<WebViewLifetime const> web_view)
         : m_request(GObjectPtr<WebKitURISchemeRequest>::retain(request))
-        , m_pending(std::move(pending))
+        , m_web_view(std::move(web_view))
     {
     }
 
     ~WkgSchemeTask() override
     {
-        if (!m_request)
-            return;
-        // Unanswered: the page's fetch stays pending like any slow request, until the web
-        // view goes and fails it.
-        if (auto pending = m_pending.lock())
-            pending->park(std::move(m_request));
-        else
-            fail(m_request.get(), "the web view is gone");
+        if (m_request)
+            fail(m_request.get(), m_web_view.expired() ? "the web view is gone" : "the request was not answered");
     }
 
     void finish(SchemeResponse response) override
     {
         auto request = std::move(m_request);
-        if (m_pending.expired())
+        if (m_web_view.expired())
             fail(request.get(), "the web view is gone");
         else
             orvelant::gtk::finish(request.get(), std::move(response));
@@ -86,7 +81,7 @@ public:
 
 private:
     GObjectPtr<WebKitURISchemeRequest> m_request;
-    std::weak_ptr<PendingSchemeRequests> m_pending;
+    std::weak_ptr<WebViewLifetime const> m_web_view;
 };
 
 }
@@ -123,17 +118,6 @@ std::string read_scheme_body(GInputStream* stream)
     }
 }
 
-void PendingSchemeRequests::park(GObjectPtr<WebKitURISchemeRequest> request)
-{
-    m_parked.push_back(std::move(request));
-}
-
-PendingSchemeRequests::~PendingSchemeRequests()
-{
-    for (auto& request : m_parked)
-        fail(request.get(), "the web view is gone");
-}
-
 void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
 {
     WkgWebView* view = WkgWebView::from(webkit_uri_scheme_request_get_web_view(request));
@@ -149,7 +133,7 @@ void handle_scheme_request(WebKitURISchemeRequest* request, gpointer)
         .headers = read_headers(webkit_uri_scheme_request_get_http_headers(request)),
         .body = read_scheme_body(body.get()),
     };
-    SchemeResponder responder(std::make_unique<WkgSchemeTask>(request, view->pending_scheme_requests()));
+    SchemeResponder responder(std::make_unique<WkgSchemeTask>(request, view->lifetime()));
     view->client().on_scheme_request(webkit_uri_scheme_request_get_scheme(request), std::move(incoming), std::move(responder));
 }
 

@@ -90,8 +90,8 @@ WkgWebView::~WkgWebView()
     g_object_set_data(G_OBJECT(m_view.get()), web_view_key, nullptr);
     m_signals.disconnect_all();
     m_file_drop.reset();
-    // Requests still waiting for an answer fail now rather than when the engine notices.
-    m_pending_scheme_requests.reset();
+    // Answers still owed to this web view's requests fail them when they come.
+    m_lifetime.reset();
     // Detaching drops the window's reference; ours goes last, which ends the page.
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(m_view.get())))
         gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(m_view.get()));

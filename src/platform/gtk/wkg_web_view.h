@@ -36,7 +36,7 @@ public:
 
     WebViewClient& client() const { return m_client; }
     WebKitWebView* native() const { return m_view.get(); }
-    std::weak_ptr<PendingSchemeRequests> pending_scheme_requests() const { return m_pending_scheme_requests; }
+    std::weak_ptr<WebViewLifetime const> lifetime() const { return m_lifetime; }
 
     void load_url(std::string const& url) override;
     void evaluate_script(std::string const& script) override;
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<WkgFileDrop> m_file_drop;
     std::unique_ptr<WkgMouseButtons> m_mouse_buttons;
     SignalConnections m_signals;
-    std::shared_ptr<PendingSchemeRequests> m_pending_scheme_requests { std::make_shared<PendingSchemeRequests>() };
+    std::shared_ptr<WebViewLifetime const> m_lifetime { std::make_shared<WebViewLifetime const>() };
 };
 
 }

@@ -149,7 +149,7 @@ HeadlessWebView::~HeadlessWebView()
 std::shared_ptr<SchemeExchange> HeadlessWebView::send_scheme_request(std::string const& scheme, SchemeRequest request)
 {
     auto exchange = std::make_shared<SchemeExchange>();
-    m_client.on_scheme_request(scheme, std::move(request), make_headless_responder(exchange, m_pending_exchanges));
+    m_client.on_scheme_request(scheme, std::move(request), make_headless_responder(exchange, m_lifetime));
     return exchange;
 }
 

@@ -183,7 +183,7 @@ private:
     int m_reloads { 0 };
     bool m_focused { false };
     std::atomic<int> m_off_thread_calls { 0 };
-    std::shared_ptr<PendingExchanges> m_pending_exchanges { std::make_shared<PendingExchanges>() };
+    std::shared_ptr<WebViewLifetime const> m_lifetime { std::make_shared<WebViewLifetime const>() };
 };
 
 // The in-memory backend. Records what the core asks of it and lets a test play the

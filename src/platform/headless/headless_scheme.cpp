@@ -6,9 +6,9 @@ namespace {
 
 class HeadlessSchemeTask final : public SchemeTask {
 public:
-    HeadlessSchemeTask(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<PendingExchanges> pending)
+    HeadlessSchemeTask(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<WebViewLifetime const> web_view)
         : m_exchange(std::move(exchange))
-        , m_pending(std::move(pending))
+        , m_web_view(std::move(web_view))
     {
     }
 
@@ -17,16 +17,13 @@ public:
         if (!m_exchange)
             return;
         m_exchange->unanswered = true;
-        if (auto pending = m_pending.lock())
-            pending->park(std::move(m_exchange));
-        else
-            m_exchange->failed = true;
+        m_exchange->failed = true;
     }
 
     void finish(SchemeResponse response) override
     {
         auto exchange = std::move(m_exchange);
-        if (m_pending.expired())
+        if (m_web_view.expired())
             exchange->failed = true;
         else
             exchange->response = std::move(response);
@@ -34,25 +31,14 @@ public:
 
 private:
     std::shared_ptr<SchemeExchange> m_exchange;
-    std::weak_ptr<PendingExchanges> m_pending;
+    std::weak_ptr<WebViewLifetime const> m_web_view;
 };
 
 }
 
-PendingExchanges::~PendingExchanges()
+SchemeResponder make_headless_responder(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<WebViewLifetime const> web_view)
 {
-    for (auto& exchange : m_parked)
-        exchange->failed = true;
-}
-
-void PendingExchanges::park(std::shared_ptr<SchemeExchange> exchange)
-{
-    m_parked.push_back(std::move(exchange));
-}
-
-SchemeResponder make_headless_responder(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<PendingExchanges> pending)
-{
-    return SchemeResponder(std::make_unique<HeadlessSchemeTask>(std::move(exchange), std::move(pending)));
+    return SchemeResponder(std::make_unique<HeadlessSchemeTask>(std::move(exchange), std::move(web_view)));
 }
 
 }

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace orvelant::headless {
 
@@ -12,7 +11,8 @@ namespace orvelant::headless {
 // engine would have reported, or still pending.
 struct SchemeExchange {
     std::optional<SchemeResponse> response;
-    // The web view was gone when the answer came, or it went while the request waited.
+    // The request failed: the web view was gone when the answer came, or the core dropped
+    // its responder without answering.
     bool failed { false };
     // The core dropped its responder without answering.
     bool unanswered { false };
@@ -20,18 +20,12 @@ struct SchemeExchange {
     bool pending() const { return !response && !failed; }
 };
 
-// The requests of one web view that the core left unanswered; failed when it goes.
-class PendingExchanges {
-public:
-    ~PendingExchanges();
-    void park(std::shared_ptr<SchemeExchange>);
-
-private:
-    std::vector<std::shared_ptr<SchemeExchange>> m_parked;
-};
+// Alive exactly as long as its web view: an answer that comes later fails its request.
+struct WebViewLifetime { };
 
 // A responder whose task records into `exchange`, as the real backends finish the
-// engine's request.
-SchemeResponder make_headless_responder(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<PendingExchanges> pending);
+// engine's request: a responder dropped unanswered fails it at once, and the task keeps
+// nothing once it is done.
+SchemeResponder make_headless_responder(std::shared_ptr<SchemeExchange> exchange, std::weak_ptr<WebViewLifetime const> web_view);
 
 }

@@ -2,7 +2,7 @@
 # Fuzzes what pages and engines hand the shell, with libFuzzer + ASan + UBSan.
 #   ./scripts/fuzz.sh [seconds per target, default 600] [target ...]
 # Targets: app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer page_json_fuzzer
-# window_definition_fuzzer window_definition_assertions_fuzzer (all of them when none is
+# menu_options_fuzzer window_definition_fuzzer window_definition_assertions_fuzzer (all of them when none is
 # named). A target's seeds, when it has any, are in tests/fuzz/seeds/<target>.
 # clang 16 is needed (clang 14 cannot compile libstdc++ 12's std::expected).
 set -euo pipefail
@@ -11,7 +11,7 @@ seconds=${1:-600}
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(app_scheme_fuzzer mime_sniffer_fuzzer ipc_request_fuzzer fallback_message_fuzzer page_json_fuzzer
-  window_definition_fuzzer window_definition_assertions_fuzzer)
+  menu_options_fuzzer window_definition_fuzzer window_definition_assertions_fuzzer)
 build=$root/build-fuzz
 "$root/scripts/install-deps.sh"
 for p in clang-16 libclang-rt-16-dev; do

@@ -1,8 +1,13 @@
 #include "shell_harness.h"
 
-#include <gtest/gtest.h>
+#include "bridge/bridge.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 
 namespace orvelant::integration {
@@ -19,10 +24,13 @@ std::expected<int, RunError> run_and_press(ShellRun& shell, TestServer& server, 
     return shell.run(steps);
 }
 
-TEST(ShellLifecycle, CtrlWClosesTheOnlyWindowAndTheRunEndsWithStatusZero)
+// Ctrl+W and Ctrl+Q are the user's, even over a page that cancels every key.
+class ShellShortcuts : public testing::TestWithParam<std::string> { };
+
+TEST_P(ShellShortcuts, CtrlWClosesTheOnlyWindowAndTheRunEndsWithStatusZero)
 {
     TestServer server;
-    ShellRun shell(server.url("/plain.html"));
+    ShellRun shell(server.url(GetParam()));
     auto status = run_and_press(shell, server, "ctrl+w");
     ASSERT_TRUE(status) << describe(status);
     EXPECT_EQ(*status, 0);
@@ -32,16 +40,53 @@ TEST(ShellLifecycle, CtrlWClosesTheOnlyWindowAndTheRunEndsWithStatusZero)
     EXPECT_TRUE(shell.app().windows().empty());
 }
 
-TEST(ShellLifecycle, CtrlQEndsTheRunWithStatusZeroWithoutACloseRequest)
+TEST_P(ShellShortcuts, CtrlQEndsTheRunWithStatusZeroWithoutACloseRequest)
 {
     TestServer server;
-    ShellRun shell(server.url("/plain.html"));
+    ShellRun shell(server.url(GetParam()));
     auto status = run_and_press(shell, server, "ctrl+q");
     ASSERT_TRUE(status) << describe(status);
     EXPECT_EQ(*status, 0);
 
     using enum RunEventKind;
     EXPECT_EQ(shell.events, (std::vector<RunEventKind> { Ready, Exit }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ShellShortcuts, testing::Values("/plain.html", "/trap-keys.html"),
+    [](testing::TestParamInfo<std::string> const& info) { return info.param == "/plain.html" ? "Plain" : "CancellingEveryKey"; });
+
+// Closing by the keyboard still asks the page: one that cancels every key and listens for
+// the close request holds the window, the sanctioned way.
+TEST(ShellLifecycle, APageThatCancelsEveryKeyHoldsCtrlWOnlyByListeningForTheClose)
+{
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    auto heard = [&](std::string const& kind) {
+        std::lock_guard lock(mutex);
+        return std::ranges::find(reports, kind) != reports.end();
+    };
+    ShellRun shell("shell://localhost/trap-keys.html", local_page_asset_table());
+    shell.on_ready = [&](Application& app) {
+        app.bridge().events().listen_native("test-report", [&](std::string const&, std::string const& payload) {
+            std::lock_guard lock(mutex);
+            reports.push_back(nlohmann::json::parse(payload).value("kind", ""));
+        });
+    };
+    Steps steps;
+    steps.wait_for("the page to listen", [&] { return heard("listening"); })
+        .wait_for("the window to be active", [&] { return shell.main_gtk_window() && gtk_window_is_active(shell.main_gtk_window()); })
+        .then("press ctrl+w", [&] { run_command("xdotool key ctrl+w"); })
+        .wait_for("the page to hear the close request", [&] { return heard("close-requested"); })
+        .then("press ctrl+q", [&] {
+            EXPECT_NE(shell.main_window(), nullptr) << "the close request closed the window";
+            run_command("xdotool key ctrl+q");
+        });
+    auto status = shell.run(steps);
+    ASSERT_TRUE(status) << describe(status);
+    EXPECT_EQ(*status, 0);
+
+    using enum RunEventKind;
+    EXPECT_EQ(shell.events, (std::vector<RunEventKind> { Ready, CloseRequested, Exit }));
 }
 
 // The signals with which a session or a terminal ends a program: an orderly Quit.

@@ -27,6 +27,7 @@ public:
 
     GtkWidget* widget() const { return m_bar.get(); }
     GtkAccelGroup* accelerators() const { return m_accelerators.get(); }
+    bool reserves(guint key, GdkModifierType modifiers) const { return m_rendering->reserves(key, modifiers); }
 
 private:
     GObjectPtr<GtkWidget> m_bar;

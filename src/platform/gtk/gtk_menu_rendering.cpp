@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gtk_pixbuf.h"
 #include "platform/platform.h"
+#include "shell/accelerator.h"
 
 #include <algorithm>
 #include <set>
@@ -69,6 +70,14 @@ std::optional<GtkMenuRendering::Accelerator> GtkMenuRendering::accelerator_for(M
     if (shortcut.modifiers.contains(Modifier::Option))
         modifiers |= GDK_MOD1_MASK;
     return Accelerator { gdk_keyval_to_lower(key), GdkModifierType(modifiers) };
+}
+
+bool GtkMenuRendering::reserves(guint key, GdkModifierType modifiers) const
+{
+    return std::ranges::any_of(m_entries, [&](Entry const& entry) {
+        auto kind = entry.node->predefined();
+        return kind && shortcut_precedes_page(*kind) && entry.accelerator == Accelerator { key, modifiers };
+    });
 }
 
 void GtkMenuRendering::fill(Entry& container)

@@ -26,6 +26,10 @@ public:
 
     void on_menu_changed(MenuNode const&, MenuChange) override;
 
+    // Whether the key (lower case, with only the accelerator modifiers) is the shortcut of
+    // a rendered item that shortcut_precedes_page reserves.
+    bool reserves(guint key, GdkModifierType modifiers) const;
+
 private:
     struct Accelerator {
         guint key;

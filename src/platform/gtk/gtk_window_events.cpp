@@ -133,8 +133,14 @@ void GtkNativeWindow::on_destroy(GtkWidget*)
 // every key, and dispatches it again once the page has declined it, when it lets the
 // key pass. Letting GTK's default handler run afterwards would hand that key to the web
 // view a second time, which would send it to the page again, round and round.
+// The shortcuts of closing, quitting and leaving full screen come first all the same
+// (shortcut_precedes_page): a page must not be able to trap the user.
 gboolean GtkNativeWindow::on_key_press(GtkWidget* widget, GdkEventKey* event)
 {
+    auto modifiers = GdkModifierType(event->state & gtk_accelerator_get_default_mod_mask());
+    if (m_menu_bar && m_menu_bar->reserves(gdk_keyval_to_lower(event->keyval), modifiers)
+        && gtk_window_activate_key(native(), event))
+        return TRUE;
     if (!gtk_window_propagate_key_event(native(), event) && !gtk_window_activate_key(native(), event))
         gtk_bindings_activate_event(G_OBJECT(widget), event);
     return TRUE;

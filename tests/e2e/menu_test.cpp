@@ -3,6 +3,7 @@
 
 #include "platform/gtk/gtk_window.h"
 #include "shell/menu.h"
+#include "shell/menu_model.h"
 #include "shell/window_options.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,33 @@ TEST(GtkMenu, RendersTheMenuInEveryWindowWithGtkShortcuts)
 
     (*existing)->destroy();
     (*later)->destroy();
+}
+
+// A context menu takes the keyboard grab, which GTK reports as the window losing the
+// focus; the window stays the active one, so neither the grab nor its end is a focus
+// change for the core (and the page's blur and focus events).
+TEST(GtkMenu, AContextMenuIsNoFocusChangeOfItsWindow)
+{
+    SharedWebView& shared = shared_web_view();
+    auto& window = dynamic_cast<gtk::GtkNativeWindow&>(*shared.window);
+    ASSERT_TRUE(platform().install_menu(test_menu(), menu_sink()));
+    window.focus();
+    ASSERT_TRUE(run_until([&] { return gtk_window_is_active(window.native()); }));
+    auto const reported = shared.window_sink.focus_changes;
+
+    auto menu = MenuNode::create(MenuKind::Menu);
+    auto item = MenuNode::create(MenuKind::MenuItem);
+    item->set_text("Inspect");
+    ASSERT_TRUE(menu->append(item));
+    platform().popup_menu(window, menu, LogicalPosition { 20, 20 });
+    // GTK has seen the grab's focus-out.
+    ASSERT_TRUE(run_until([&] { return !gtk_window_is_active(window.native()); }));
+    EXPECT_TRUE(window.is_focused());
+    EXPECT_EQ(shared.window_sink.focus_changes, reported);
+
+    run_command("xdotool key Escape");
+    ASSERT_TRUE(run_until([&] { return gtk_window_is_active(window.native()); }));
+    EXPECT_EQ(shared.window_sink.focus_changes, reported);
 }
 
 GtkAboutDialog* open_about_dialog()

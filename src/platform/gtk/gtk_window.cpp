@@ -256,7 +256,7 @@ bool GtkNativeWindow::is_minimized() const
 
 bool GtkNativeWindow::is_focused() const
 {
-    return gtk_window_is_active(native());
+    return gtk_window_is_active(native()) || own_menu_holds_grab();
 }
 
 bool GtkNativeWindow::is_decorated() const

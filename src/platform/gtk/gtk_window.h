@@ -71,6 +71,8 @@ private:
     void on_content_allocated(GtkWidget*, GdkRectangle*);
     gboolean on_focus_in(GtkWidget*, GdkEventFocus*);
     gboolean on_focus_out(GtkWidget*, GdkEventFocus*);
+    bool own_menu_holds_grab() const;
+    void report_focus(bool focused);
     void on_scale_factor(GObject*, GParamSpec*);
     void on_theme_setting(GtkSettings*, GParamSpec*);
     gboolean on_delete(GtkWidget*, GdkEvent*);
@@ -96,6 +98,7 @@ private:
     std::optional<PhysicalSize> m_reported_size;
     std::optional<PhysicalPosition> m_reported_position;
     std::optional<SystemTheme> m_reported_theme;
+    std::optional<bool> m_reported_focus;
     bool m_destroyed { false };
     SignalConnections m_signals;
 };

@@ -82,15 +82,50 @@ void GtkNativeWindow::on_content_allocated(GtkWidget*, GdkRectangle*)
     }
 }
 
+// A menu of the window's own (a context menu over its content, a menu of its bar, or a
+// submenu of either) takes the keyboard grab while it is open, and GTK reports that as
+// the window losing the focus; the window stays the active one throughout.
+bool GtkNativeWindow::own_menu_holds_grab() const
+{
+    // A menu grabs the pointer (a device grab) along with the X keyboard grab.
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(m_window.get()));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    GtkWidget* widget = pointer ? gtk_window_group_get_current_device_grab(gtk_window_get_group(native()), pointer) : nullptr;
+    if (!widget)
+        widget = gtk_grab_get_current();
+    if (!widget || !GTK_IS_MENU_SHELL(widget))
+        return false;
+    while (widget) {
+        if (GTK_IS_MENU(widget)) {
+            widget = gtk_menu_get_attach_widget(GTK_MENU(widget));
+        } else if (GtkWidget* menu = gtk_widget_get_ancestor(widget, GTK_TYPE_MENU)) {
+            widget = menu;
+        } else {
+            return gtk_widget_get_toplevel(widget) == m_window.get();
+        }
+    }
+    return false;
+}
+
+// The grab's focus-out is left out, and with it the focus-in that ends it: only changes
+// of what was last reported are reported.
+void GtkNativeWindow::report_focus(bool focused)
+{
+    if (m_reported_focus == focused || (!focused && own_menu_holds_grab()))
+        return;
+    m_reported_focus = focused;
+    m_sink.on_focus_changed(focused);
+}
+
 gboolean GtkNativeWindow::on_focus_in(GtkWidget*, GdkEventFocus*)
 {
-    m_sink.on_focus_changed(true);
+    report_focus(true);
     return FALSE;
 }
 
 gboolean GtkNativeWindow::on_focus_out(GtkWidget*, GdkEventFocus*)
 {
-    m_sink.on_focus_changed(false);
+    report_focus(false);
     return FALSE;
 }
 

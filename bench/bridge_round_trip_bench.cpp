@@ -13,7 +13,7 @@
 #include "bridge/bridge.h"
 #include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "config/command_authority.h"
 #include "config/command_table.h"
 #include "config/security_policy.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/asset_store.h"
+#include "config/app_scheme.h"
 #include "platform/scheme.h"
 
 #include <memory>
@@ -10,8 +11,6 @@
 namespace orvelant {
 
 struct SecurityPolicy;
-
-inline constexpr std::string_view app_scheme_prefix = "shell://localhost";
 
 // The request path of an app-scheme URL: the text after "shell://localhost" with the
 // query and fragment cut off; empty for a URL that does not begin with that prefix.

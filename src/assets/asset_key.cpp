@@ -1,6 +1,6 @@
 #include "assets/asset_key.h"
 
-#include "assets/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace orvelant {
 

@@ -17,9 +17,6 @@ class AssetStore {
 public:
     explicit AssetStore(AssetTable table);
 
-    // The store has nothing to prepare once the application runs.
-    void setup() const { }
-
     // The decompressed file under exactly `key` (case-sensitive, no normalisation).
     // A missing key and a stream that fails to decompress are both "not found".
     std::optional<std::string> get(std::string_view key) const;

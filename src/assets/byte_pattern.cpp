@@ -1,5 +1,7 @@
 #include "assets/byte_pattern.h"
 
+#include "platform/text/hex_digit.h"
+
 #include <charconv>
 
 namespace orvelant {
@@ -9,12 +11,8 @@ namespace {
 // -1 for a wildcard nibble, -2 for a character that is no nibble.
 int nibble(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (int value = hex_digit_value(c); value >= 0)
+        return value;
     return c == 'x' || c == '?' ? -1 : -2;
 }
 

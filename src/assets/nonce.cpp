@@ -1,7 +1,7 @@
 #include "assets/nonce.h"
 
 #include "platform/os_random.h"
-#include "startup/fatal.h"
+#include "platform/fatal.h"
 
 #include <cstring>
 

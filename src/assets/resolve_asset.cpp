@@ -4,8 +4,8 @@
 #include "assets/asset_store.h"
 #include "assets/csp_directives.h"
 #include "assets/mime_type.h"
-#include "assets/percent_decoding.h"
-#include "assets/utf8_text.h"
+#include "platform/text/percent_decoding.h"
+#include "platform/text/utf8_text.h"
 #include "config/security_policy.h"
 
 namespace orvelant {

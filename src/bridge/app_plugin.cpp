@@ -1,6 +1,6 @@
 #include "bridge/bundle_marker.h"
 #include "bridge/core_plugins.h"
-#include "config/app_context.h"
+#include "assets/app_context.h"
 
 namespace orvelant {
 

@@ -1,6 +1,6 @@
 #include "bridge/bridge.h"
 
-#include "assets/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "bridge/callback_script.h"
 #include "bridge/fallback_message.h"
 #include "bridge/ipc_request.h"

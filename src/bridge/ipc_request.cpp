@@ -1,7 +1,7 @@
 #include "bridge/ipc_request.h"
 
-#include "assets/percent_decoding.h"
-#include "assets/utf8_text.h"
+#include "platform/text/percent_decoding.h"
+#include "platform/text/utf8_text.h"
 #include "bridge/content_type.h"
 #include "bridge/header_values.h"
 #include "config/bounded_json.h"

@@ -6,7 +6,7 @@
 #include "bridge/menu_entries.h"
 #include "bridge/menu_host.h"
 #include "bridge/menu_resource.h"
-#include "config/app_context.h"
+#include "assets/app_context.h"
 #include "config/json_value_reading.h"
 #include "shell/accelerator.h"
 #include "shell/default_menu.h"

@@ -3,7 +3,7 @@
 #include "bridge/script_sources.h"
 #include "bridge/template_fill.h"
 #include "config/security_policy.h"
-#include "shell/fatal_assertion.h"
+#include "platform/fatal.h"
 
 #include <nlohmann/json.hpp>
 

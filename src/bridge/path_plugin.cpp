@@ -3,7 +3,7 @@
 #include "bridge/command_arguments.h"
 #include "bridge/core_plugins.h"
 #include "bridge/path_operations.h"
-#include "config/app_context.h"
+#include "assets/app_context.h"
 #include "config/json_value_reading.h"
 
 #include <fstream>

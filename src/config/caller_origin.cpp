@@ -1,7 +1,8 @@
 #include "config/caller_origin.h"
 
-#include "assets/app_scheme_handler.h"
-#include "config/uri_parsing.h"
+#include "config/app_scheme.h"
+#include "config/url_origin.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,44 +11,14 @@ namespace orvelant {
 
 namespace {
 
-std::string lowercase(std::string_view text)
+// A URL's origin with the host in lower case on every scheme: the app scheme's host is
+// opaque to a URL parser, yet "SHELL://LOCALHOST" must still be the shell's own page.
+std::optional<UrlOrigin> origin_parts_of(std::string_view url)
 {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-// The parts of a URL that decide whether it is local, normalised the way a URL parser
-// does: lower-case scheme and host, and no port when it is the scheme's default.
-struct OriginParts {
-    std::string scheme;
-    std::string host;
-    std::string port;
-};
-
-std::string_view default_port_of(std::string_view scheme)
-{
-    if (scheme == "http" || scheme == "ws")
-        return "80";
-    if (scheme == "https" || scheme == "wss")
-        return "443";
-    if (scheme == "ftp")
-        return "21";
-    return {};
-}
-
-std::optional<OriginParts> origin_parts_of(std::string_view url)
-{
-    auto parsed = parse_uri_text(url);
-    if (!parsed)
-        return std::nullopt;
-    OriginParts parts { .scheme = lowercase(parsed->scheme()), .host = lowercase(parsed->encoded_host()), .port = {} };
-    if (parsed->has_port() && parsed->port() != default_port_of(parts.scheme))
-        parts.port = parsed->port();
-    return parts;
+    auto origin = url_origin_of(url);
+    if (origin)
+        origin->host = ascii_lowercase(origin->host);
+    return origin;
 }
 
 bool is_local(std::string_view url, LocalOriginRules const& rules)
@@ -61,7 +32,7 @@ bool is_local(std::string_view url, LocalOriginRules const& rules)
     if (auto base = origin_parts_of(rules.base_url);
         base && page->scheme == base->scheme && page->host == base->host && page->port == base->port)
         return true;
-    return std::ranges::any_of(rules.custom_schemes, [&](auto const& scheme) { return lowercase(scheme) == page->scheme; });
+    return std::ranges::any_of(rules.custom_schemes, [&](auto const& scheme) { return ascii_lowercase(scheme) == page->scheme; });
 }
 
 }

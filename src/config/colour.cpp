@@ -2,6 +2,7 @@
 
 #include "config/json_value_reading.h"
 #include "config/white_space.h"
+#include "platform/text/hex_digit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,17 +11,6 @@
 namespace orvelant {
 
 namespace {
-
-int hex_digit_value(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
-}
 
 // The whole character that starts at `text[index]`, so an error never splits a UTF-8
 // sequence; bytes that are no UTF-8 character are named as U+FFFD.

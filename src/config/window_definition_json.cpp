@@ -1,6 +1,6 @@
 #include "config/window_definition.h"
 
-#include "assets/utf8_text.h"
+#include "platform/text/utf8_text.h"
 #include "config/bounded_json.h"
 #include "config/json_value_reading.h"
 #include "config/window_field_readers.h"

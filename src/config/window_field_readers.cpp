@@ -1,6 +1,7 @@
 #include "config/window_field_readers.h"
 
 #include "config/json_value_reading.h"
+#include "platform/text/ascii_case.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +16,8 @@ namespace {
 std::expected<std::string, std::string> read_lower_case_string(json const& value)
 {
     auto text = json_reading::read_string(value);
-    if (text) {
-        for (char& c : *text) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    if (text)
+        *text = ascii_lowercase(*text);
     return text;
 }
 

@@ -1,6 +1,8 @@
 #include "config/window_url.h"
 
 #include "config/uri_parsing.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/hex_digit.h"
 
 #include <boost/url/grammar/error.hpp>
 
@@ -10,18 +12,6 @@
 namespace orvelant {
 
 namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // A scheme is a letter followed by letters, digits, '+', '-' or '.', ended by ':'.
 bool starts_with_scheme(std::string_view text)
@@ -43,11 +33,6 @@ bool is_control_or_space(char c)
 {
     auto const byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte == 0x7F;
-}
-
-bool is_hex_digit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // What RFC 3986 allows in a path, query or fragment besides percent-encodings.
@@ -92,7 +77,7 @@ std::string web_url_text(std::string_view text)
     auto const colon = stripped.find(':');
     std::string_view const scheme = std::string_view(stripped).substr(0, colon);
     std::string_view rest = std::string_view(stripped).substr(colon + 1);
-    bool const web = equals_ignoring_case(scheme, "http") || equals_ignoring_case(scheme, "https");
+    bool const web = equals_ignoring_ascii_case(scheme, "http") || equals_ignoring_ascii_case(scheme, "https");
 
     std::string out(scheme);
     out += ':';
@@ -128,7 +113,7 @@ std::string web_url_text(std::string_view text)
         else if (c == '#' && !in_fragment) {
             in_fragment = in_query_or_fragment = true;
             out += c;
-        } else if (c == '%' && i + 2 < rest.size() && is_hex_digit(rest[i + 1]) && is_hex_digit(rest[i + 2]))
+        } else if (c == '%' && i + 2 < rest.size() && hex_digit_value(rest[i + 1]) >= 0 && hex_digit_value(rest[i + 2]) >= 0)
             out += c;
         else if (allowed_after_authority(c)) {
             in_query_or_fragment = in_query_or_fragment || c == '?';
@@ -172,7 +157,7 @@ std::expected<WindowUrl, std::string> parse_external_url(std::string_view text)
         return std::unexpected(invalid_url(text, describe_syntax_error(parsed.error())));
 
     auto scheme = parsed->scheme();
-    bool web = equals_ignoring_case(scheme, "http") || equals_ignoring_case(scheme, "https");
+    bool web = equals_ignoring_ascii_case(scheme, "http") || equals_ignoring_ascii_case(scheme, "https");
     if (web) {
         // Web URLs always name a host, and a port must fit in 16 bits.
         if (parsed->encoded_host().empty())

@@ -1,6 +1,6 @@
 #include "shell/desktop_identity.h"
 
-#include "config/app_context.h"
+#include "assets/app_context.h"
 #include "config/default_window_icon.h"
 
 namespace orvelant {

@@ -1,7 +1,7 @@
 #include "shell/media_capture_policy.h"
 
 #include "shell/options_from_definition.h"
-#include "assets/window_origin.h"
+#include "config/url_origin.h"
 
 namespace orvelant {
 

@@ -1,6 +1,6 @@
 #include "shell/placement.h"
 
-#include "shell/fatal_assertion.h"
+#include "platform/fatal.h"
 #include "shell/monitor_lookup.h"
 #include "shell/units.h"
 #include "shell/window_options.h"

@@ -1,6 +1,6 @@
 #include "shell/window_event_producer.h"
 
-#include "shell/fatal_assertion.h"
+#include "platform/fatal.h"
 #include "shell/units.h"
 
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 #include "shell/window_manager.h"
 
 #include "assets/app_scheme_handler.h"
-#include "assets/window_origin.h"
+#include "config/url_origin.h"
 #include "bridge/callback_script.h"
 #include "bridge/event_channel.h"
-#include "config/app_context.h"
+#include "assets/app_context.h"
 #include "shell/options_from_definition.h"
 #include "shell/placement.h"
 #include "shell/creation_errors.h"

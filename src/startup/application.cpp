@@ -8,7 +8,7 @@
 #include "shell/menu_model.h"
 #include "platform/main_thread.h"
 #include "shell/handler_guard.h"
-#include "startup/fatal.h"
+#include "platform/fatal.h"
 
 namespace orvelant {
 

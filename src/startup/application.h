@@ -2,7 +2,7 @@
 
 #include "bridge/bridge_host.h"
 #include "bridge/menu_host.h"
-#include "config/app_context.h"
+#include "assets/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/registry_window_access.h"

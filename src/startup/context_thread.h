@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/build_context.h"
+#include "startup/build_context.h"
 
 #include <cstddef>
 #include <expected>

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "startup/application.h"
 #include "startup/context_thread.h"
-#include "startup/fatal.h"
+#include "platform/fatal.h"
 #include "startup/shell_builder.h"
 
 namespace orvelant {

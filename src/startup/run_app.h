@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/asset_store.h"
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "startup/run_event.h"
 
 #include <expected>

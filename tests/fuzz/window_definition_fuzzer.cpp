@@ -3,7 +3,7 @@
 // an error text that can be sent back to the page. Never a crash, never a data directory
 // outside the application's data folder.
 
-#include "assets/window_origin.h"
+#include "config/url_origin.h"
 #include "config/window_definition.h"
 #include "shell/options_from_definition.h"
 

@@ -1,6 +1,6 @@
 #include "shell_harness.h"
 
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_window.h"
 #include "startup/shell_builder.h"

@@ -1,6 +1,6 @@
 #include "bridge_harness.h"
 
-#include "config/build_context.h"
+#include "startup/build_context.h"
 
 #include <gtest/gtest.h>
 

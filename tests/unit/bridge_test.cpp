@@ -2,7 +2,7 @@
 
 #include "bridge/bridge.h"
 #include "bridge/channel.h"
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/options_from_definition.h"
 #include "startup/application.h"

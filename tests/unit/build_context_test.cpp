@@ -1,4 +1,4 @@
-#include "config/build_context.h"
+#include "startup/build_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "platform/headless/headless_platform.h"
 #include "startup/application.h"
 

@@ -1,7 +1,7 @@
 #include "bridge/page_scripts.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/media_capture_policy.h"
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "shell/options_from_definition.h"
 #include "startup/application.h"
 

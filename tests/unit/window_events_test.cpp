@@ -2,7 +2,7 @@
 
 #include "bridge/event_channel.h"
 #include "bridge/event_scripts.h"
-#include "config/build_context.h"
+#include "startup/build_context.h"
 #include "shell/options_from_definition.h"
 #include "shell/window_event_producer.h"
 

@@ -1,4 +1,4 @@
-#include "assets/window_origin.h"
+#include "config/url_origin.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,8 @@ namespace orvelant {
 class CommandAuthority;
 
 // Everything compiled into the shell, built once at start-up and read-only afterwards.
+// It sits with the asset store it holds: configuration, below, may not reach the assets,
+// and the shell and the bridge, above, read it.
 struct AppContext {
     AppIdentity identity;
     PackageInfo package;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_context.h"
+#include "assets/app_context.h"
 
 #include <expected>
 #include <string>

@@ -1,4 +1,4 @@
-#include "assets/utf8_text.h"
+#include "platform/text/utf8_text.h"
 
 namespace orvelant {
 

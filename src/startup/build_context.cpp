@@ -1,4 +1,4 @@
-#include "config/build_context.h"
+#include "startup/build_context.h"
 
 #include "config/command_authority.h"
 #include "config/main_window.h"

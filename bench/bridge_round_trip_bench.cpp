@@ -13,15 +13,15 @@
 #include "bridge/bridge.h"
 #include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
-#include "startup/build_context.h"
 #include "config/command_authority.h"
 #include "config/command_table.h"
 #include "config/security_policy.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/wkg_scheme.h"
 #include "platform/gtk/wkg_web_view.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
+#include "startup/build_context.h"
 
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
@@ -339,7 +339,7 @@ int main(int argc, char** argv)
         void on_moved(LogicalPosition, double) override { }
         void on_focus_changed(bool) override { }
         void on_scale_factor_changed(double, LogicalSize) override { }
-        void on_theme_changed(SystemTheme) override { }
+        void on_theme_changed(Theme) override { }
         void on_close_requested() override { }
         void on_destroyed() override { }
     } window_events;

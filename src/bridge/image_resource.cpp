@@ -1,7 +1,7 @@
 #include "bridge/image_resource.h"
 
 #include "config/json_value_reading.h"
-#include "shell/rgba_size.h"
+#include "platform/rgba_size.h"
 
 namespace orvelant {
 

@@ -4,8 +4,8 @@
 #include "bridge/image_resource.h"
 #include "bridge/menu_resource.h"
 #include "config/json_value_reading.h"
+#include "platform/rgba_size.h"
 #include "shell/accelerator.h"
-#include "shell/rgba_size.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,7 +115,7 @@ Result<std::shared_ptr<MenuNode>> read_predefined(json const& value, std::string
 {
     if (value.is_object() && value.size() == 1 && value.contains("About")) {
         auto const& metadata = value.at("About");
-        auto node = MenuNode::create_predefined(PredefinedItemKind::About, app_name);
+        auto node = predefined_menu_node(PredefinedItemKind::About, app_name);
         if (!metadata.is_null()) {
             auto about = read_about(metadata, images);
             if (!about)
@@ -134,8 +134,8 @@ Result<std::shared_ptr<MenuNode>> read_predefined(json const& value, std::string
     if (!index)
         return std::unexpected(std::move(index.error()));
     if (*index == predefined_names.size())
-        return MenuNode::create_predefined(PredefinedItemKind::About, app_name);
-    return MenuNode::create_predefined(predefined_names[*index].second, app_name);
+        return predefined_menu_node(PredefinedItemKind::About, app_name);
+    return predefined_menu_node(predefined_names[*index].second, app_name);
 }
 
 // The members every item kind reads: id, text, enabled, accelerator and handler.

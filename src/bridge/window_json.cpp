@@ -28,9 +28,9 @@ Json monitor(MonitorInfo const& monitor)
     return json;
 }
 
-Json theme(SystemTheme theme)
+Json theme(Theme theme)
 {
-    return theme == SystemTheme::Dark ? "dark" : "light";
+    return theme == Theme::Dark ? "dark" : "light";
 }
 
 Json web_view_reference(std::string window_label, std::string label)

@@ -22,7 +22,7 @@ Json size(PhysicalSize);
 // monitor without a name has null.
 Json monitor(MonitorInfo const&);
 // "light" or "dark".
-Json theme(SystemTheme);
+Json theme(Theme);
 // {"window_label", "label"}.
 Json web_view_reference(std::string window_label, std::string label);
 

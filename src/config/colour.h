@@ -1,21 +1,14 @@
 #pragma once
 
+#include "platform/colour.h"
+
 #include <nlohmann/json_fwd.hpp>
 
-#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
 
 namespace orvelant {
-
-struct Colour {
-    std::uint8_t red { 0 };
-    std::uint8_t green { 0 };
-    std::uint8_t blue { 0 };
-    std::uint8_t alpha { 255 };
-    bool operator==(Colour const&) const = default;
-};
 
 // "#rgb", "#rrggbb" or "#rrggbbaa", the `#` optional, surrounding white space ignored.
 std::expected<Colour, std::string> parse_hex_colour(std::string_view text);

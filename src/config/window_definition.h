@@ -4,6 +4,7 @@
 #include "config/window_effects.h"
 #include "config/window_url.h"
 #include "platform/geometry.h"
+#include "platform/theme.h"
 
 #include <array>
 #include <cstdint>
@@ -14,11 +15,6 @@
 #include <variant>
 
 namespace orvelant {
-
-enum class Theme {
-    Light,
-    Dark,
-};
 
 enum class TitleBarStyle {
     Visible,

@@ -29,7 +29,7 @@ public:
     virtual PhysicalPosition outer_position() const = 0;
     virtual void set_outer_position(PhysicalPosition) = 0;
     // The appearance the window follows.
-    virtual SystemTheme theme() const = 0;
+    virtual Theme theme() const = 0;
 
     virtual bool is_visible() const = 0;
     virtual bool is_minimized() const = 0;

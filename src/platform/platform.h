@@ -20,23 +20,17 @@
 namespace orvelant {
 
 struct AboutMetadata;
-struct Menu;
 class MenuNode;
 struct WebViewOptions;
 struct WindowOptions;
-enum class PredefinedItemKind;
 
-// Menu items the user activated. The core decides what each does.
+// Menu items the user activated. Backends only report the click; the core decides what
+// the node does, predefined items included.
 class MenuActivationSink {
 public:
     virtual ~MenuActivationSink() = default;
-    // `window`: the focused (key) window, if any.
-    virtual void on_menu_item(PredefinedItemKind, std::optional<WindowId> window) = 0;
-    // The About item, with the metadata it carries (nothing: the plain About panel).
-    virtual void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId> window);
-    // A click on `node` in a menu on show; what backends call. Runs activate_menu_node,
-    // which ends in one of the two above or in the node's own click handler.
-    virtual void on_menu_node(MenuNode& node, std::optional<WindowId> window);
+    // A click on `node` in a menu on show. `window`: the focused (key) window, if any.
+    virtual void on_menu_node(MenuNode& node, std::optional<WindowId> window) = 0;
 };
 
 // Application-level notifications of the window system.
@@ -99,8 +93,6 @@ public:
     // node's changes. Item activations go to `sink`, also those of window and context
     // menus shown later.
     virtual std::expected<void, std::string> set_app_menu(std::shared_ptr<MenuNode> menu, MenuActivationSink& sink) = 0;
-    // The default tree made live, as set_app_menu.
-    std::expected<void, std::string> install_menu(Menu const& menu, MenuActivationSink& sink);
     // Gives `window` a menu of its own in place of the application menu; nothing puts the
     // application menu back.
     virtual void set_window_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu) = 0;

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/theme.h"
 
 namespace orvelant {
-
-enum class SystemTheme {
-    Light,
-    Dark,
-};
 
 // What a native window reports. The core implements it; a backend calls it on the main
 // thread, in the order the window system delivers the notifications.
@@ -24,7 +20,7 @@ public:
     virtual void on_moved(LogicalPosition frame, double scale_factor) = 0;
     virtual void on_focus_changed(bool focused) = 0;
     virtual void on_scale_factor_changed(double scale_factor, LogicalSize content) = 0;
-    virtual void on_theme_changed(SystemTheme) = 0;
+    virtual void on_theme_changed(Theme) = 0;
     // The user asked to close (close button, window manager). The backend has already
     // refused the native close; the core decides and calls NativeWindow::destroy().
     virtual void on_close_requested() = 0;

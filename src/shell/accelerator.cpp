@@ -6,7 +6,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvelant {
 
@@ -58,8 +60,6 @@ constexpr std::array key_names {
     std::pair { std::string_view("comma"), std::string_view("comma") },
     std::pair { std::string_view("period"), std::string_view("period") },
 };
-
-constexpr std::array kinds_before_page { PredefinedItemKind::CloseWindow, PredefinedItemKind::Quit, PredefinedItemKind::Fullscreen };
 
 // Single characters that stand for their own key.
 constexpr std::string_view punctuation = ",.-=;'/\\[]`";
@@ -117,11 +117,6 @@ std::expected<Shortcut, std::string> parse_accelerator(std::string_view text)
         return std::unexpected("unknown key `" + std::string(tokens.back()) + "` in accelerator `" + std::string(text) + "`");
     shortcut.key = std::move(*key);
     return shortcut;
-}
-
-bool shortcut_precedes_page(PredefinedItemKind kind)
-{
-    return std::ranges::find(kinds_before_page, kind) != kinds_before_page.end();
 }
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/menu.h"
+#include "platform/shortcut.h"
 
 #include <expected>
 #include <string>
@@ -13,12 +13,5 @@ namespace orvelant {
 // the names GDK and the key tables use ("F4", "space", "Return"), letters and digits lower
 // case. Fails naming the part it does not know.
 std::expected<Shortcut, std::string> parse_accelerator(std::string_view text);
-
-// Whether the shortcut of a predefined item of `kind` is handled before the page sees the
-// key, whatever the menu binds it to. The page gets every other key first, so a page that
-// cancels them all would otherwise keep the user from closing its window, quitting or
-// leaving full screen; browsers reserve the same keys. Closing still asks the window's
-// close listeners.
-bool shortcut_precedes_page(PredefinedItemKind kind);
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/partial_download.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -21,10 +23,6 @@ using FolderCheck = std::function<std::expected<void, std::string>(std::filesyst
 
 // Given when the suggested name leaves nothing usable.
 inline constexpr std::string_view fallback_download_name = "download";
-
-// The engine writes a download under its destination's name with this added, and renames
-// the file when it is complete; the partial name must be as free as the destination.
-inline constexpr std::string_view partial_download_suffix = ".wkdownload";
 
 // The longest file name, in bytes, that the file systems in use take (ext4, btrfs, XFS,
 // tmpfs, APFS).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/web_view_options.h"
+#include "platform/web_view_options.h"
 
 namespace orvelant {
 

@@ -46,13 +46,6 @@ bool has_data_scheme(std::string_view text)
     return true;
 }
 
-std::optional<WindowColor> colour_from(std::optional<Colour> const& colour)
-{
-    if (!colour)
-        return std::nullopt;
-    return WindowColor { colour->red, colour->green, colour->blue, colour->alpha };
-}
-
 // A relative directory is the page's to name only inside the application's data folder: it
 // is joined to it, and a ".." anywhere could climb out.
 std::expected<std::filesystem::path, std::string> data_directory_from(std::string const& given, std::filesystem::path const& app_data_dir)
@@ -96,8 +89,7 @@ WindowOptions window_options_from(WindowDefinition const& definition, std::span<
     options.shadow = definition.shadow;
     options.skip_taskbar = definition.skip_taskbar;
     options.transparent = definition.transparent;
-    if (definition.theme)
-        options.theme = *definition.theme == Theme::Dark ? WindowTheme::Dark : WindowTheme::Light;
+    options.theme = definition.theme;
     switch (definition.title_bar_style) {
     case TitleBarStyle::Visible:
         options.title_bar_style = WindowTitleBarStyle::Visible;
@@ -111,7 +103,7 @@ WindowOptions window_options_from(WindowDefinition const& definition, std::span<
     }
     options.hidden_title = definition.hidden_title;
     options.parent = definition.parent;
-    options.background_color = colour_from(definition.background_color);
+    options.background_color = definition.background_color;
     options.icon = WindowIcon { default_icon, 32, 32 };
     return options;
 }
@@ -163,7 +155,7 @@ std::expected<WebViewOptions, std::string> web_view_options_from(WindowDefinitio
         .cache_directory = cache_directory.empty() ? data_directory / "cache" : cache_directory,
         .identifier = definition.data_store_identifier,
     };
-    options.background_colour = colour_from(definition.background_color);
+    options.background_colour = definition.background_color;
     options.background_throttling = scheduling_policy_from(definition.background_throttling);
     options.javascript_disabled = definition.javascript_disabled;
     options.allow_link_preview = definition.allow_link_preview;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/window_definition.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,9 +1,9 @@
 #include "shell/placement.h"
 
 #include "platform/fatal.h"
+#include "platform/units.h"
+#include "platform/window_options.h"
 #include "shell/monitor_lookup.h"
-#include "shell/units.h"
-#include "shell/window_options.h"
 
 #include <algorithm>
 #include <cstdint>

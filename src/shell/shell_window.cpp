@@ -137,7 +137,7 @@ void ShellWindow::on_scale_factor_changed(double scale_factor, LogicalSize conte
     produce_window_event([&](WindowEventProducer& events) { return events.scale_factor_changed(scale_factor, content); });
 }
 
-void ShellWindow::on_theme_changed(SystemTheme theme)
+void ShellWindow::on_theme_changed(Theme theme)
 {
     produce_window_event([&](WindowEventProducer& events) { return events.theme_changed(theme); });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "bridge/resource_table.h"
 #include "platform/native_web_view.h"
 #include "platform/native_window.h"
 #include "platform/web_view_client.h"
-#include "bridge/resource_table.h"
+#include "platform/web_view_options.h"
 #include "platform/window_events.h"
 #include "shell/handler_guard.h"
 #include "shell/script_queue.h"
-#include "shell/web_view_options.h"
 #include "shell/window_event_producer.h"
 
 #include <cstdint>
@@ -86,7 +86,7 @@ public:
     void on_moved(LogicalPosition, double scale_factor) override;
     void on_focus_changed(bool focused) override;
     void on_scale_factor_changed(double scale_factor, LogicalSize content) override;
-    void on_theme_changed(SystemTheme) override;
+    void on_theme_changed(Theme) override;
     void on_close_requested() override;
     void on_destroyed() override;
 

@@ -1,6 +1,6 @@
 #include "shell/tabbing.h"
 
-#include "shell/window_options.h"
+#include "platform/window_options.h"
 
 namespace orvelant {
 

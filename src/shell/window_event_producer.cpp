@@ -1,7 +1,7 @@
 #include "shell/window_event_producer.h"
 
 #include "platform/fatal.h"
-#include "shell/units.h"
+#include "platform/units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +21,9 @@ nlohmann::json position_json(double x, double y)
     return { { "x", x }, { "y", y } };
 }
 
-char const* theme_name(SystemTheme theme)
+char const* theme_name(Theme theme)
 {
-    return theme == SystemTheme::Dark ? "\"dark\"" : "\"light\"";
+    return theme == Theme::Dark ? "\"dark\"" : "\"light\"";
 }
 
 // File paths need not be UTF-8: what is not is replaced rather than failing the event.
@@ -77,7 +77,7 @@ std::optional<WindowEventMessage> WindowEventProducer::scale_factor_changed(doub
         text({ { "scaleFactor", scale_factor }, { "size", size_json(to_physical(content, scale_factor)) } }) };
 }
 
-std::optional<WindowEventMessage> WindowEventProducer::theme_changed(SystemTheme theme)
+std::optional<WindowEventMessage> WindowEventProducer::theme_changed(Theme theme)
 {
     if (theme == m_theme)
         return std::nullopt;

@@ -40,7 +40,7 @@ public:
     std::optional<WindowEventMessage> moved(LogicalPosition frame, double scale_factor);
     WindowEventMessage focus_changed(bool focused);
     std::optional<WindowEventMessage> scale_factor_changed(double scale_factor, LogicalSize content);
-    std::optional<WindowEventMessage> theme_changed(SystemTheme);
+    std::optional<WindowEventMessage> theme_changed(Theme);
     WindowEventMessage file_drop(FileDropEvent const&);
     WindowEventMessage close_requested();
     WindowEventMessage destroyed();
@@ -48,7 +48,7 @@ public:
 private:
     std::optional<PhysicalPosition> m_position;
     double m_scale_factor;
-    std::optional<SystemTheme> m_theme;
+    std::optional<Theme> m_theme;
 };
 
 // Ends the process when a window reports a scale factor no conversion may use.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/shell_window.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 #include "shell/options_from_definition.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "shell/shell_window.h"
 
 #include <expected>
 #include <filesystem>

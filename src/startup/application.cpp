@@ -214,11 +214,6 @@ void Application::on_exit_release(std::function<void()> release)
 
 void Application::on_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
 {
-    guard_handler(*this, [&] { activate_menu_item(kind, focused); });
-}
-
-void Application::activate_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
-{
     auto* window = focused ? m_windows->find(*focused) : nullptr;
     auto* native = window ? window->native_window() : nullptr;
     if (auto command = editing_command_for(kind)) {
@@ -268,7 +263,7 @@ void Application::activate_menu_item(PredefinedItemKind kind, std::optional<Wind
 void Application::on_about_item(std::optional<AboutMetadata> const& about, std::optional<WindowId>)
 {
     // Without metadata the panel shows what the system knows, which is nothing here.
-    guard_handler(*this, [&] { m_platform.show_about(about.value_or(AboutMetadata {})); });
+    m_platform.show_about(about.value_or(AboutMetadata {}));
 }
 
 void Application::on_menu_node(MenuNode& node, std::optional<WindowId> window)

@@ -4,7 +4,7 @@
 #include "bridge/menu_host.h"
 #include "assets/app_context.h"
 #include "platform/platform.h"
-#include "shell/menu.h"
+#include "shell/menu_model.h"
 #include "shell/registry_window_access.h"
 #include "shell/window_manager.h"
 #include "startup/run_event.h"
@@ -46,6 +46,7 @@ struct RunError {
 class Bridge;
 
 class Application final : public MenuActivationSink,
+                          public PredefinedItemHandler,
                           public ApplicationEventSink,
                           public ShellWindowDelegate,
                           public BridgeHost,
@@ -82,12 +83,12 @@ public:
     // A table of objects pages created through the bridge; released at exit.
     void on_exit_release(std::function<void()> release);
 
-    // MenuActivationSink
+    // MenuActivationSink. Menu clicks come from the backend's C callbacks: a page's click
+    // handler that throws stops the run like any other handler.
+    void on_menu_node(MenuNode&, std::optional<WindowId>) override;
+    // PredefinedItemHandler: reached through on_menu_node, inside its guard.
     void on_menu_item(PredefinedItemKind, std::optional<WindowId>) override;
     void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId>) override;
-    // Menu clicks come from the backend's C callbacks: a page's click handler that
-    // throws stops the run like any other handler.
-    void on_menu_node(MenuNode&, std::optional<WindowId>) override;
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
@@ -119,7 +120,6 @@ private:
     void finish(int code);
     void dispatch(RunEvent&);
     void release_retired_windows();
-    void activate_menu_item(PredefinedItemKind, std::optional<WindowId> focused);
 
     ShellBuilder m_builder;
     AppContext m_context;

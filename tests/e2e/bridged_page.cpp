@@ -1,8 +1,8 @@
 #include "bridged_page.h"
 
 #include "bridge/page_scripts.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 
 #include <gtest/gtest.h>
 

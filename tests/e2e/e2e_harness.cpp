@@ -1,8 +1,8 @@
 #include "e2e_harness.h"
 
 #include "platform/gtk/gtk_platform.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

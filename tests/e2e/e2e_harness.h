@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/gtk/gobject_ptr.h"
-#include "process_tools.h"
 #include "platform/platform.h"
-#include "shell/units.h"
+#include "platform/units.h"
+#include "process_tools.h"
+#include "shell/menu_model.h"
 
 #include <libsoup/soup.h>
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ public:
     void on_moved(LogicalPosition position, double scale) override { positions.push_back(to_physical(position, scale)); }
     void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
     void on_scale_factor_changed(double scale, LogicalSize) override { scale_factors.push_back(scale); }
-    void on_theme_changed(SystemTheme theme) override { themes.push_back(theme); }
+    void on_theme_changed(Theme theme) override { themes.push_back(theme); }
     void on_close_requested() override { ++close_requests; }
     void on_destroyed() override { ++destroyed; }
 
@@ -47,18 +48,24 @@ public:
     std::vector<PhysicalPosition> positions;
     std::vector<bool> focus_changes;
     std::vector<double> scale_factors;
-    std::vector<SystemTheme> themes;
+    std::vector<Theme> themes;
     int close_requests { 0 };
     int destroyed { 0 };
 };
 
 // Menu activations. The platform keeps the sink of the last installed menu for the rest
 // of the process, so every test installs with this one.
-class RecordingMenuSink final : public MenuActivationSink {
+class RecordingMenuSink final : public MenuActivationSink, public PredefinedItemHandler {
 public:
+    // Clicks take the core's rule; the predefined items it hands over are recorded.
+    void on_menu_node(MenuNode& node, std::optional<WindowId> window) override { activate_menu_node(node, *this, window); }
     void on_menu_item(PredefinedItemKind kind, std::optional<WindowId> window) override
     {
         activations.emplace_back(kind, window);
+    }
+    void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId> window) override
+    {
+        on_menu_item(PredefinedItemKind::About, window);
     }
     std::vector<std::pair<PredefinedItemKind, std::optional<WindowId>>> activations;
 };

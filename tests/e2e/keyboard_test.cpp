@@ -2,7 +2,7 @@
 
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_view.h"
-#include "shell/menu.h"
+#include "shell/menu_model.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ std::vector<std::string> keys_seen_by_page(SharedWebView& shared, std::size_t fr
 TEST(GtkKeyboard, ThePageSeesShortcutsBeforeTheMenu)
 {
     SharedWebView& shared = shared_web_view();
-    ASSERT_TRUE(platform().install_menu(file_menu({ { .kind = Minimize, .label = "Minimize", .shortcut = Shortcut { Modifier::Command, "m" } },
-                                                      { .kind = Hide, .label = "Hide", .shortcut = Shortcut { Modifier::Command, "h" } } }),
-        menu_sink()));
+    auto menu = file_menu({ { .kind = Minimize, .label = "Minimize", .shortcut = Shortcut { Modifier::Command, "m" } },
+        { .kind = Hide, .label = "Hide", .shortcut = Shortcut { Modifier::Command, "h" } } });
+    ASSERT_TRUE(platform().set_app_menu(menu_model_from(menu), menu_sink()));
     type_into_page(shared, "shell://localhost/keys.html");
 
     menu_sink().activations.clear();
@@ -68,11 +68,11 @@ TEST(GtkKeyboard, ThePageSeesShortcutsBeforeTheMenu)
 TEST(GtkKeyboard, APageThatCancelsEveryKeyCannotKeepCloseQuitOrFullScreen)
 {
     SharedWebView& shared = shared_web_view();
-    ASSERT_TRUE(platform().install_menu(file_menu({ { .kind = CloseWindow, .label = "Close", .shortcut = Shortcut { Modifier::Command, "w" } },
-                                                      { .kind = Quit, .label = "Quit", .shortcut = Shortcut { Modifier::Command | Modifier::Shift, "x" } },
-                                                      { .kind = Fullscreen, .label = "Full Screen" },
-                                                      { .kind = Minimize, .label = "Minimize", .shortcut = Shortcut { Modifier::Command, "m" } } }),
-        menu_sink()));
+    auto menu = file_menu({ { .kind = CloseWindow, .label = "Close", .shortcut = Shortcut { Modifier::Command, "w" } },
+        { .kind = Quit, .label = "Quit", .shortcut = Shortcut { Modifier::Command | Modifier::Shift, "x" } },
+        { .kind = Fullscreen, .label = "Full Screen" },
+        { .kind = Minimize, .label = "Minimize", .shortcut = Shortcut { Modifier::Command, "m" } } });
+    ASSERT_TRUE(platform().set_app_menu(menu_model_from(menu), menu_sink()));
     type_into_page(shared, "shell://localhost/trap-keys.html");
 
     menu_sink().activations.clear();

@@ -2,9 +2,9 @@
 #include "menu_probe.h"
 
 #include "platform/gtk/gtk_window.h"
+#include "platform/window_options.h"
 #include "shell/menu.h"
 #include "shell/menu_model.h"
-#include "shell/window_options.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(GtkMenu, RendersTheMenuInEveryWindowWithGtkShortcuts)
     ASSERT_TRUE(existing);
 
     RecordingMenuSink& menu_sink = e2e::menu_sink();
-    ASSERT_TRUE(platform().install_menu(test_menu(), menu_sink));
+    ASSERT_TRUE(platform().set_app_menu(menu_model_from(test_menu()), menu_sink));
     auto later = platform().create_window(22, options, second_sink);
     ASSERT_TRUE(later);
 
@@ -141,7 +141,7 @@ TEST(GtkMenu, AContextMenuIsNoFocusChangeOfItsWindow)
 {
     SharedWebView& shared = shared_web_view();
     auto& window = dynamic_cast<gtk::GtkNativeWindow&>(*shared.window);
-    ASSERT_TRUE(platform().install_menu(test_menu(), menu_sink()));
+    ASSERT_TRUE(platform().set_app_menu(menu_model_from(test_menu()), menu_sink()));
     window.focus();
     ASSERT_TRUE(run_until([&] { return gtk_window_is_active(window.native()); }));
     auto const reported = shared.window_sink.focus_changes;

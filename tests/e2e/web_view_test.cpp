@@ -2,8 +2,8 @@
 
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/wkg_web_view.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,7 +1,7 @@
 #include "e2e_harness.h"
 
 #include "platform/gtk/gtk_window.h"
-#include "shell/window_options.h"
+#include "platform/window_options.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(GtkWindow, BackgroundColourReachesTheWindowsStyle)
     WindowOptions options;
     options.title = "Orvelant colour probe";
     options.inner_size = { 200, 100 };
-    options.background_color = WindowColor { 0x10, 0x20, 0x30, 0x80 };
+    options.background_color = Colour { 0x10, 0x20, 0x30, 0x80 };
     auto created = platform().create_window(1, options, sink);
     ASSERT_TRUE(created) << created.error();
     GtkWidget* widget = GTK_WIDGET(gtk_window_of(**created).native());

@@ -3,7 +3,7 @@
 
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_window.h"
-#include "shell/window_options.h"
+#include "platform/window_options.h"
 
 #include "menu_probe.h"
 
@@ -189,7 +189,7 @@ public:
     void on_moved(LogicalPosition, double) override { }
     void on_focus_changed(bool focused) override { focus_changes.push_back(focused); }
     void on_scale_factor_changed(double, LogicalSize) override { }
-    void on_theme_changed(SystemTheme) override { }
+    void on_theme_changed(Theme) override { }
     void on_close_requested() override { }
     void on_destroyed() override { }
 

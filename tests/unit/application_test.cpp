@@ -102,7 +102,7 @@ TEST(Application, ClosingTheOnlyWindowExitsWithZeroAfterReleasingResources)
 TEST(Application, QuitEndsWithoutCloseOrExitRequest)
 {
     Harness harness;
-    harness.then([&] { harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::Quit, harness.main_window()->id()); });
+    harness.then([&] { harness.platform.menu_sink()->on_menu_node(*predefined_menu_node(PredefinedItemKind::Quit, ""), harness.main_window()->id()); });
     auto status = harness.application->run();
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 0);
@@ -116,7 +116,7 @@ TEST(Application, CloseWindowItemIsQueuedNotHandledInline)
     Harness harness;
     harness.then([&] {
         auto* window = harness.main_window();
-        harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::CloseWindow, window->id());
+        harness.platform.menu_sink()->on_menu_node(*predefined_menu_node(PredefinedItemKind::CloseWindow, ""), window->id());
         EXPECT_FALSE(window->destroyed());
         EXPECT_EQ(harness.count(RunEventKind::CloseRequested), 0);
     });
@@ -289,10 +289,10 @@ TEST(Application, MenuItemsActOnTheFocusedWindow)
     harness.then([&] {
         auto* window = harness.main_window();
         auto* sink = harness.platform.menu_sink();
-        sink->on_menu_item(PredefinedItemKind::Copy, window->id());
-        sink->on_menu_item(PredefinedItemKind::Redo, window->id());
-        sink->on_menu_item(PredefinedItemKind::Maximize, window->id());
-        sink->on_menu_item(PredefinedItemKind::Fullscreen, window->id());
+        sink->on_menu_node(*predefined_menu_node(PredefinedItemKind::Copy, ""), window->id());
+        sink->on_menu_node(*predefined_menu_node(PredefinedItemKind::Redo, ""), window->id());
+        sink->on_menu_node(*predefined_menu_node(PredefinedItemKind::Maximize, ""), window->id());
+        sink->on_menu_node(*predefined_menu_node(PredefinedItemKind::Fullscreen, ""), window->id());
         // As a backend activates it: the About item of the menu on show.
         std::function<MenuNode*(MenuNode&)> find_about = [&](MenuNode& node) -> MenuNode* {
             if (node.predefined() == PredefinedItemKind::About)
@@ -313,7 +313,7 @@ TEST(Application, MenuItemsActOnTheFocusedWindow)
         EXPECT_EQ(harness.platform.about_shown().front().name, "Orvelant");
         EXPECT_EQ(harness.platform.about_shown().front().version, "0.1.0");
         EXPECT_FALSE(harness.platform.about_shown().front().copyright);
-        sink->on_menu_item(PredefinedItemKind::Minimize, window->id());
+        sink->on_menu_node(*predefined_menu_node(PredefinedItemKind::Minimize, ""), window->id());
         EXPECT_TRUE(window->minimized());
         harness.application->quit();
     });
@@ -387,7 +387,7 @@ TEST(Application, AnythingThrownWhereTheLoopHandsOverStopsTheRunWithItsText)
          } },
         { "window close request", callback_on(RunEventKind::CloseRequested, [](Harness& harness) { harness.main_window()->press_close(); }) },
         { "menu item", callback_on(RunEventKind::Exit, [](Harness& harness) {
-             harness.platform.menu_sink()->on_menu_item(PredefinedItemKind::Quit, std::nullopt);
+             harness.platform.menu_sink()->on_menu_node(*predefined_menu_node(PredefinedItemKind::Quit, ""), std::nullopt);
          }) },
         { "page menu click", [](Harness& harness, std::function<void()> const& raise) {
              harness.then([&harness, raise] {

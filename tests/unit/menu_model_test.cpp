@@ -36,7 +36,7 @@ struct SmallMenu {
     {
         EXPECT_TRUE(file->append(create));
         EXPECT_TRUE(file->append(save));
-        EXPECT_TRUE(edit->append(MenuNode::create_predefined(PredefinedItemKind::Undo, "Orvelant")));
+        EXPECT_TRUE(edit->append(predefined_menu_node(PredefinedItemKind::Undo, "Orvelant")));
         EXPECT_TRUE(edit->append(wrap));
         EXPECT_TRUE(root->append(file));
         EXPECT_TRUE(root->append(edit));
@@ -200,7 +200,7 @@ TEST(MenuModel, GeneratedIdsAreUniqueAndGivenOnesKept)
     EXPECT_EQ(MenuNode::create(MenuKind::MenuItem, "mine")->id(), "mine");
 }
 
-class RecordingSink final : public MenuActivationSink {
+class RecordingSink final : public PredefinedItemHandler {
 public:
     void on_menu_item(PredefinedItemKind kind, std::optional<WindowId> window) override { items.emplace_back(kind, window); }
     void on_about_item(std::optional<AboutMetadata> const& metadata, std::optional<WindowId>) override { about.push_back(metadata); }
@@ -226,7 +226,7 @@ TEST(MenuModel, ClicksReachTheNodeOrTheSystemAction)
     ASSERT_EQ(sink.items.size(), 1u);
     EXPECT_EQ(sink.items[0], (std::pair { PredefinedItemKind::Undo, std::optional<WindowId>(4) }));
 
-    auto about = MenuNode::create_predefined(PredefinedItemKind::About, "Orvelant");
+    auto about = predefined_menu_node(PredefinedItemKind::About, "Orvelant");
     about->set_about(AboutMetadata { .name = "Orvelant", .version = "0.1.0" });
     activate_menu_node(*about, sink, std::nullopt);
     ASSERT_EQ(sink.about.size(), 1u);

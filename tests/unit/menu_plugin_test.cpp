@@ -309,8 +309,8 @@ TEST(MenuCommands, AClickReachesThePageThroughItsChannel)
         auto greet = table->get_as<MenuResource>(s.rid(item))->node;
         auto before = s.web_view().evaluated().size();
         // The backend reports the clicks; the page hears of them on a later turn.
-        activate_menu_node(*greet, *s.harness.platform.menu_sink(), s.main_window());
-        activate_menu_node(*rendered->menu()->items().front(), *s.harness.platform.menu_sink(), s.main_window());
+        s.harness.platform.menu_sink()->on_menu_node(*greet, s.main_window());
+        s.harness.platform.menu_sink()->on_menu_node(*rendered->menu()->items().front(), s.main_window());
         EXPECT_EQ(s.web_view().evaluated().size(), before);
         EXPECT_EQ(rendered->lines(), (Lines { "[x] Nested" }));
     });
@@ -354,10 +354,10 @@ TEST(MenuCommands, AnAboutItemOpensThePanelWithItsOwnMetadata)
     s.then([&] {
         auto* sink = s.harness.platform.menu_sink();
         auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
-        activate_menu_node(*table->get_as<MenuResource>(s.rid(about))->node, *sink, s.main_window());
+        sink->on_menu_node(*table->get_as<MenuResource>(s.rid(about))->node, s.main_window());
         // The application menu's own About item, as installed at start-up.
         auto const& app = s.harness.platform.installed_menu()->items().front()->items().front();
-        activate_menu_node(*app, *sink, s.main_window());
+        sink->on_menu_node(*app, s.main_window());
     });
     s.run();
     auto const& shown = s.harness.platform.about_shown();

@@ -66,14 +66,14 @@ TEST(OptionsFromDefinition, PositionNeedsBothCoordinatesAndStoresFollowTheDefini
     ASSERT_TRUE(window.position);
     EXPECT_EQ(*window.position, (LogicalPosition { 10, 20 }));
     EXPECT_EQ(window.prevent_overflow, PreventOverflowOption::with_margin({ 5, 6 }));
-    EXPECT_EQ(window.theme, WindowTheme::Dark);
-    EXPECT_EQ(window.background_color, (WindowColor { 0x10, 0x20, 0x30, 0xff }));
+    EXPECT_EQ(window.theme, Theme::Dark);
+    EXPECT_EQ(window.background_color, (Colour { 0x10, 0x20, 0x30, 0xff }));
 
     auto web_view = web_view_options_from(*full, { "/data/app" });
     ASSERT_TRUE(web_view);
     EXPECT_FALSE(web_view->data_store.persistent);
     EXPECT_EQ(web_view->data_directory, std::filesystem::path("/data/app/profiles/a"));
-    EXPECT_EQ(web_view->background_colour, (std::array<std::uint8_t, 4> { 0x10, 0x20, 0x30, 0xff }));
+    EXPECT_EQ(web_view->background_colour, (Colour { 0x10, 0x20, 0x30, 0xff }));
 }
 
 TEST(OptionsFromDefinition, RelativeDataDirectoriesStayInsideTheDataFolder)

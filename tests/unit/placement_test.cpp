@@ -1,6 +1,6 @@
+#include "platform/window_options.h"
 #include "shell/placement.h"
 #include "shell/tabbing.h"
-#include "shell/window_options.h"
 
 #include <gtest/gtest.h>
 

@@ -143,7 +143,7 @@ TEST(WindowCommands, GeometryInPhysicalPixelsAndMonitorsInTheirJsonShape)
             harness.platform.window_by_label("main")->set_outer_position({ 100, 200 });
             auto& second = open_window(harness, "second", [](WindowOptions& options) {
                 options.inner_size = { 1000, 570 };
-                options.theme = WindowTheme::Dark;
+                options.theme = Theme::Dark;
             });
             second.set_outer_position({ 1500, 100 });
         });

@@ -2,9 +2,9 @@
 
 #include "bridge/event_channel.h"
 #include "bridge/event_scripts.h"
-#include "startup/build_context.h"
 #include "shell/options_from_definition.h"
 #include "shell/window_event_producer.h"
+#include "startup/build_context.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +94,11 @@ TEST(WindowEventProducer, MovesScaleAndThemeOnlyWhenTheyChange)
     EXPECT_FALSE(producer.scale_factor_changed(2.0, { 800, 600 }));
     EXPECT_TRUE(producer.scale_factor_changed(2.0 + 0x1p-51, { 640, 480 }));
 
-    auto dark = producer.theme_changed(SystemTheme::Dark);
+    auto dark = producer.theme_changed(Theme::Dark);
     ASSERT_TRUE(dark);
     EXPECT_EQ(dark->payload, R"("dark")");
-    EXPECT_FALSE(producer.theme_changed(SystemTheme::Dark));
-    auto light = producer.theme_changed(SystemTheme::Light);
+    EXPECT_FALSE(producer.theme_changed(Theme::Dark));
+    auto light = producer.theme_changed(Theme::Light);
     ASSERT_TRUE(light);
     EXPECT_EQ(light->payload, R"("light")");
     EXPECT_EQ(light->name, "shell://theme-changed");
@@ -280,8 +280,8 @@ TEST(WindowEvents, ReachTheListenersTheirAudienceNames)
         sink.on_resized({ 640, 480 }, 1.5);
         sink.on_moved({ 5, 6 }, 1.0);
         sink.on_moved({ 5, 6 }, 1.0);
-        sink.on_theme_changed(SystemTheme::Dark);
-        sink.on_theme_changed(SystemTheme::Dark);
+        sink.on_theme_changed(Theme::Dark);
+        sink.on_theme_changed(Theme::Dark);
         // Nobody listens for these.
         sink.on_focus_changed(true);
         sink.on_scale_factor_changed(2.0, { 640, 480 });

@@ -1,8 +1,8 @@
 #include "platform/gtk/gtk_about.h"
 
+#include "platform/about_metadata.h"
 #include "platform/gtk/gtk_pixbuf.h"
 #include "platform/gtk/gtk_signal.h"
-#include "shell/menu.h"
 
 #include <vector>
 

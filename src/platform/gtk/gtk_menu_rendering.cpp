@@ -2,7 +2,7 @@
 
 #include "platform/gtk/gtk_pixbuf.h"
 #include "platform/platform.h"
-#include "shell/accelerator.h"
+#include "platform/predefined_item_kind.h"
 
 #include <algorithm>
 #include <set>

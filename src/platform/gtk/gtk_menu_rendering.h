@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/menu_node.h"
 #include "platform/native_window.h"
-#include "shell/menu_model.h"
 
 #include <gtk/gtk.h>
 
@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace orvelant {
+class MenuActivationSink;
+}
 
 namespace orvelant::gtk {
 

@@ -1,6 +1,6 @@
 #include "platform/gtk/gtk_pixbuf.h"
 
-#include "shell/rgba_size.h"
+#include "platform/rgba_size.h"
 
 #include <cstring>
 

@@ -98,11 +98,11 @@ void GtkNativeWindow::apply_options(WindowOptions const& options)
     m_functions = GdkWMFunction(functions);
 }
 
-void GtkNativeWindow::apply_background_color(WindowColor const& colour)
+void GtkNativeWindow::apply_background_color(Colour const& colour)
 {
     char css[128];
-    std::snprintf(css, sizeof css, "window { background-color: rgba(%u, %u, %u, %.4f); }", unsigned(colour[0]), unsigned(colour[1]),
-        unsigned(colour[2]), colour[3] / 255.0);
+    std::snprintf(css, sizeof css, "window { background-color: rgba(%u, %u, %u, %.4f); }", unsigned(colour.red), unsigned(colour.green),
+        unsigned(colour.blue), colour.alpha / 255.0);
     auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
     gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(native())), GTK_STYLE_PROVIDER(provider.get()),

@@ -5,7 +5,7 @@
 #include "platform/gtk/gtk_signal.h"
 #include "platform/native_window.h"
 #include "platform/window_events.h"
-#include "shell/window_options.h"
+#include "platform/window_options.h"
 
 #include <gtk/gtk.h>
 
@@ -37,7 +37,7 @@ public:
     PhysicalSize outer_size() const override;
     PhysicalPosition outer_position() const override;
     void set_outer_position(PhysicalPosition) override;
-    SystemTheme theme() const override;
+    Theme theme() const override;
     bool is_visible() const override;
     bool is_minimized() const override;
     bool is_focused() const override;
@@ -60,7 +60,7 @@ public:
 
 private:
     void apply_options(WindowOptions const&);
-    void apply_background_color(WindowColor const&);
+    void apply_background_color(Colour const&);
     void apply_size_hints();
     int menu_bar_height() const;
     bool has_window_state(GdkWindowState) const;
@@ -92,12 +92,12 @@ private:
     SizeConstraints m_constraints;
     bool m_resizable { true };
     bool m_always_on_top { false };
-    std::optional<WindowTheme> m_forced_theme;
+    std::optional<Theme> m_forced_theme;
     GdkWMFunction m_functions { GDK_FUNC_ALL };
 
     std::optional<PhysicalSize> m_reported_size;
     std::optional<PhysicalPosition> m_reported_position;
-    std::optional<SystemTheme> m_reported_theme;
+    std::optional<Theme> m_reported_theme;
     std::optional<bool> m_reported_focus;
     bool m_destroyed { false };
     SignalConnections m_signals;

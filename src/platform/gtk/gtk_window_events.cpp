@@ -23,21 +23,21 @@ bool ends_with_dark(std::string_view name)
     return true;
 }
 
-SystemTheme current_theme(GtkSettings* settings)
+Theme current_theme(GtkSettings* settings)
 {
     gboolean prefer_dark = FALSE;
     gchar* name = nullptr;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
     GCharPtr owned(name);
-    return prefer_dark || (name && ends_with_dark(name)) ? SystemTheme::Dark : SystemTheme::Light;
+    return prefer_dark || (name && ends_with_dark(name)) ? Theme::Dark : Theme::Light;
 }
 
 }
 
-SystemTheme GtkNativeWindow::theme() const
+Theme GtkNativeWindow::theme() const
 {
     if (m_forced_theme)
-        return *m_forced_theme == WindowTheme::Dark ? SystemTheme::Dark : SystemTheme::Light;
+        return *m_forced_theme;
     return current_theme(gtk_widget_get_settings(m_window.get()));
 }
 
@@ -138,7 +138,7 @@ void GtkNativeWindow::on_scale_factor(GObject*, GParamSpec*)
 
 void GtkNativeWindow::on_theme_setting(GtkSettings* settings, GParamSpec*)
 {
-    SystemTheme theme = current_theme(settings);
+    Theme theme = current_theme(settings);
     if (m_reported_theme != theme) {
         m_reported_theme = theme;
         m_sink.on_theme_changed(theme);

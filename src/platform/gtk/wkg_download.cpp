@@ -3,7 +3,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_signal.h"
 #include "platform/gtk/wkg_web_view.h"
-#include "shell/download_destination.h"
+#include "platform/partial_download.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "platform/gtk/wkg_settings.h"
 
-#include "shell/web_view_options.h"
+#include "platform/web_view_options.h"
 
 namespace orvelant::gtk {
 

@@ -2,7 +2,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_signal.h"
-#include "shell/web_view_options.h"
+#include "platform/web_view_options.h"
 
 #include <webkit2/webkit2.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gtk/wkg_settings.h"
 #include "platform/gtk/wkg_web_context.h"
-#include "shell/web_view_options.h"
+#include "platform/web_view_options.h"
 
 #include <array>
 
@@ -14,9 +14,9 @@ namespace {
 // (schemes, downloads) never reach a destroyed client.
 constexpr char web_view_key[] = "orvelant-web-view";
 
-GdkRGBA to_gdk(std::array<std::uint8_t, 4> const& rgba)
+GdkRGBA to_gdk(Colour const& rgba)
 {
-    return { rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0 };
+    return { rgba.red / 255.0, rgba.green / 255.0, rgba.blue / 255.0, rgba.alpha / 255.0 };
 }
 
 char const* to_engine(EditingCommand command)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/menu_model.h"
+#include "platform/menu_node.h"
 
 #include <memory>
 #include <string>

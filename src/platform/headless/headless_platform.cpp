@@ -1,6 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
-#include "shell/units.h"
+#include "platform/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +106,7 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& platform, WindowId id, WindowOp
     , m_maximized(options.maximized)
     , m_fullscreen(options.fullscreen)
     , m_focused(options.visible && options.focus && options.focusable)
-    , m_theme(options.theme == WindowTheme::Dark ? SystemTheme::Dark : SystemTheme::Light)
+    , m_theme(options.theme.value_or(Theme::Light))
 {
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/about_metadata.h"
 #include "platform/headless/headless_menu.h"
 #include "platform/headless/headless_scheme.h"
 #include "platform/platform.h"
-#include "shell/menu.h"
-#include "shell/web_view_options.h"
-#include "shell/window_options.h"
+#include "platform/web_view_options.h"
+#include "platform/window_options.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -74,7 +74,7 @@ public:
     PhysicalSize outer_size() const override { return { m_inner_size.width, m_inner_size.height + title_bar_height() }; }
     PhysicalPosition outer_position() const override { return m_position; }
     void set_outer_position(PhysicalPosition position) override { m_position = position; }
-    SystemTheme theme() const override { return m_theme; }
+    Theme theme() const override { return m_theme; }
     bool is_visible() const override { return m_visible; }
     bool is_minimized() const override { return m_minimized; }
     bool is_focused() const override { return m_focused; }
@@ -112,7 +112,7 @@ public:
     int focus_requests() const { return m_focus_requests; }
     // Plays the window system: the content area changes size, the appearance changes.
     void set_inner_size(PhysicalSize size) { m_inner_size = size; }
-    void set_theme(SystemTheme theme) { m_theme = theme; }
+    void set_theme(Theme theme) { m_theme = theme; }
     // A decorated window's frame is a title bar of this height above the content, in
     // physical pixels, so outer and inner geometry differ as they do on screen.
     static constexpr std::int32_t decorated_title_bar = 30;
@@ -134,7 +134,7 @@ private:
     bool m_fullscreen;
     bool m_destroyed { false };
     bool m_focused;
-    SystemTheme m_theme;
+    Theme m_theme;
     int m_focus_requests { 0 };
     NativeWindow* m_parent { nullptr };
 };

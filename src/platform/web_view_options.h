@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/colour.h"
 #include "platform/geometry.h"
 
 #include <array>
@@ -38,7 +39,7 @@ struct WebViewOptions {
     WebsiteDataStore data_store;
     // Web views with the same data directory share one web context.
     std::optional<std::filesystem::path> data_directory;
-    std::optional<std::array<std::uint8_t, 4>> background_colour;
+    std::optional<Colour> background_colour;
     std::optional<InactiveSchedulingPolicy> background_throttling;
     bool javascript_disabled { false };
     bool allow_link_preview { true };

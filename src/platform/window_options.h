@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/colour.h"
 #include "platform/geometry.h"
+#include "platform/theme.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,11 +35,7 @@ struct PreventOverflowOption {
     bool operator==(PreventOverflowOption const&) const = default;
 };
 
-enum class WindowTheme : std::uint8_t { Light, Dark };
 enum class WindowTitleBarStyle : std::uint8_t { Visible, Transparent, Overlay };
-
-// Red, green, blue, alpha; 8 bits each.
-using WindowColor = std::array<std::uint8_t, 4>;
 
 // Borrowed RGBA pixels (4 bytes a pixel, rows top to bottom); whoever fills the options
 // keeps the pixels alive until the window is created.
@@ -78,12 +75,12 @@ struct WindowOptions {
     bool transparent { false };
 
     // Absent: the system appearance is followed.
-    std::optional<WindowTheme> theme;
+    std::optional<Theme> theme;
     WindowTitleBarStyle title_bar_style { WindowTitleBarStyle::Visible };
     bool hidden_title { false };
     // Label of the window this one is a child of.
     std::optional<std::string> parent;
-    std::optional<WindowColor> background_color;
+    std::optional<Colour> background_color;
     std::optional<WindowIcon> icon;
 };
 

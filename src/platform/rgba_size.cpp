@@ -1,4 +1,4 @@
-#include "shell/rgba_size.h"
+#include "platform/rgba_size.h"
 
 #include <climits>
 

@@ -1,42 +1,37 @@
-#include "bridge/window_task.h"
+#include "bridge/async_command.h"
 
-#include "bridge/bridge.h"
-
-#include <memory>
+#include "bridge/task_runtime.h"
 
 namespace orvelant {
 
-namespace {
-
-BridgeReply to_reply(WindowResult result)
+AsyncCommands::AsyncCommands(TaskRuntime& runtime, std::shared_ptr<HostLink> link)
+    : m_runtime(runtime)
+    , m_link(std::move(link))
 {
-    if (!result)
-        return reply_error(std::move(result.error()));
-    // Window titles are the one text here that comes from outside; they may not be UTF-8.
-    return ReplyJson { result->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) };
 }
 
-}
-
-CommandHandler window_task(Bridge& bridge, WindowArguments read)
+CommandHandler AsyncCommands::on_main_thread(AsyncArguments read) const
 {
-    return [&runtime = bridge.runtime(), link = bridge.link(), read = std::move(read)](CommandCall call) {
-        // Held by the tasks in turn; a call is answered once, by whichever holds it last.
+    return [link = m_link, read = std::move(read)](CommandCall call) {
+        auto work = read(call);
         auto shared = std::make_shared<CommandCall>(std::move(call));
-        runtime.spawn([&runtime, link, read, shared] {
-            auto work = read(*shared);
-            if (!work) {
-                shared->reply(reply_error(std::move(work.error())));
-                return;
-            }
-            // The host, and with it the bridge and its runtime, outlives every task the
-            // link still runs.
-            link->post([&runtime, shared, work = std::move(*work)](BridgeHost& host) {
-                auto* windows = host.window_access();
-                auto result = windows ? work(*windows, shared->web_view) : WindowResult(std::unexpected("window not found"));
-                runtime.spawn([shared, result = std::move(result)]() mutable { shared->reply(to_reply(std::move(result))); });
-            });
+        // An argument error waits for the same turn as the work would have: the command
+        // never answers inside the call that dispatched it.
+        link->post([shared, work = std::move(work)](BridgeHost&) {
+            if (!work)
+                return shared->reply(reply_error(work.error()));
+            if (auto reply = (*work)(*shared))
+                shared->reply(std::move(*reply));
         });
+    };
+}
+
+CommandHandler AsyncCommands::on_worker(CommandHandler handler) const
+{
+    return [&runtime = m_runtime, handler = std::move(handler)](CommandCall call) {
+        // The task is copied into the pool: the call, which is move-only, is shared.
+        auto shared = std::make_shared<CommandCall>(std::move(call));
+        runtime.spawn([handler, shared] { handler(std::move(*shared)); });
     };
 }
 

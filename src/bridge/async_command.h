@@ -1,32 +1,45 @@
 #pragma once
 
 #include "bridge/plugin_registry.h"
-#include "bridge/window_access.h"
-
-#include <nlohmann/json.hpp>
 
 #include <expected>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace orvelant {
 
-class Bridge;
+// A command's work on the main thread, given the call: its reply, or nothing to drop the
+// call unanswered (the page that made it has gone).
+using MainThreadWork = std::function<std::optional<BridgeReply>(CommandCall const&)>;
 
-using WindowResult = std::expected<nlohmann::ordered_json, std::string>;
+// Reads a call's arguments into its work, or fails with the argument error.
+using AsyncArguments = std::function<std::expected<MainThreadWork, std::string>(CommandCall const&)>;
 
-// A command's work on the main thread, with the windows as they are on that turn and the
-// calling web view.
-using WindowWork = std::function<WindowResult(WindowAccess&, WebViewId caller)>;
+class TaskRuntime;
 
-// Reads a command's arguments into its work, or fails with the argument error.
-using WindowArguments = std::function<std::expected<WindowWork, std::string>(CommandCall const&)>;
+// Where the commands that do not answer at once run; each answers from where its work
+// was done, once.
+class AsyncCommands {
+public:
+    AsyncCommands(TaskRuntime&, std::shared_ptr<HostLink>);
 
-// A command that runs as a task on the bridge's runtime: its arguments are read on a
-// worker, its work runs on the main thread on a later turn of the loop, and the answer
-// leaves from a worker again. Nothing of a window is held across the turns, so a window
-// destroyed meanwhile is simply not found. While the loop is ending the work is dropped
-// unanswered.
-CommandHandler window_task(Bridge&, WindowArguments);
+    // A command that waits for the main thread: its arguments are read when it is called,
+    // its work runs on the main thread on a later turn of the loop and the reply, an
+    // argument error's too, is sent there. Nothing of a window is held across the turns, so a window destroyed
+    // meanwhile is simply not found. Once the host has gone, or while the loop is ending,
+    // the work is dropped unanswered.
+    CommandHandler on_main_thread(AsyncArguments) const;
+
+    // A command that needs nothing of the main thread, run whole on a worker of the
+    // runtime so that a large payload keeps the loop free. While the runtime is ending,
+    // a command not yet started is dropped unanswered.
+    CommandHandler on_worker(CommandHandler) const;
+
+private:
+    TaskRuntime& m_runtime;
+    std::shared_ptr<HostLink> m_link;
+};
 
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace orvelant {
 
@@ -50,6 +51,66 @@ auto optional(CommandCall const& call, std::string_view name, Reader reader)
     if (!read)
         return std::unexpected(invalid_args(name, call.command, read.error()));
     return std::move(*read);
+}
+
+// An argument for read(): its member's name and the json_reading-style function that
+// converts it.
+template<typename Reader>
+struct Required {
+    std::string_view name;
+    Reader reader;
+};
+template<typename Reader>
+struct Optional {
+    std::string_view name;
+    Reader reader;
+};
+
+template<typename Reader>
+Required<Reader> required(std::string_view name, Reader reader)
+{
+    return { name, reader };
+}
+template<typename Reader>
+Optional<Reader> optional(std::string_view name, Reader reader)
+{
+    return { name, reader };
+}
+
+template<typename Reader>
+auto read_one(CommandCall const& call, Required<Reader> const& argument)
+{
+    return required(call, argument.name, argument.reader);
+}
+template<typename Reader>
+auto read_one(CommandCall const& call, Optional<Reader> const& argument)
+{
+    return optional(call, argument.name, argument.reader);
+}
+
+// The way commands read their arguments: every one in the order given, into a tuple of
+// their values, or the first failure's text.
+template<typename... Arguments>
+auto read(CommandCall const& call, Arguments const&... arguments)
+    -> std::expected<std::tuple<typename decltype(read_one(call, arguments))::value_type...>, std::string>
+{
+    std::optional<std::string> failure;
+    auto next = [&](auto const& argument) {
+        using Value = typename decltype(read_one(call, argument))::value_type;
+        if (failure)
+            return Value {};
+        auto value = read_one(call, argument);
+        if (!value) {
+            failure = std::move(value.error());
+            return Value {};
+        }
+        return Value(std::move(*value));
+    };
+    // A braced list is evaluated left to right: the arguments are read in order.
+    std::tuple<typename decltype(read_one(call, arguments))::value_type...> values { next(arguments)... };
+    if (failure)
+        return std::unexpected(std::move(*failure));
+    return values;
 }
 
 }

@@ -5,6 +5,19 @@
 
 namespace orvelant {
 
+PluginEnvironment::PluginEnvironment(Bridge& bridge, AppContext const& context)
+    : context(context)
+    , async(bridge.runtime(), bridge.link())
+    , events(bridge.events())
+    , channel_data(bridge.channel_data())
+    , link(bridge.link())
+    , resources(bridge.resources())
+    , labels([&host = bridge.host()](WebViewId id) { return host.labels(id); })
+    , windows(bridge.host().window_access())
+    , menus(bridge.host().menus())
+{
+}
+
 std::vector<Plugin> core_plugins(PluginEnvironment const& environment)
 {
     std::vector<Plugin> plugins;
@@ -16,7 +29,7 @@ std::vector<Plugin> core_plugins(PluginEnvironment const& environment)
     plugins.push_back(make_resources_plugin(environment));
     plugins.push_back(make_image_plugin(environment));
     plugins.push_back(make_menu_plugin(environment));
-    plugins.push_back(make_channel_plugin(environment.bridge.channel_data()));
+    plugins.push_back(make_channel_plugin(environment.channel_data));
     return plugins;
 }
 

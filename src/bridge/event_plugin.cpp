@@ -1,4 +1,3 @@
-#include "bridge/bridge.h"
 #include "bridge/callback_script.h"
 #include "bridge/command_arguments.h"
 #include "bridge/core_plugins.h"
@@ -12,6 +11,9 @@ namespace orvelant {
 
 namespace {
 
+using command_arguments::optional;
+using command_arguments::required;
+
 std::expected<std::string, std::string> read_event_name(nlohmann::json const& value)
 {
     auto name = json_reading::read_string(value);
@@ -22,88 +24,73 @@ std::expected<std::string, std::string> read_event_name(nlohmann::json const& va
     return name;
 }
 
-// The payload as JSON text: "null" when the emitter left it out.
-std::expected<std::string, std::string> read_payload(CommandCall const& call)
+std::expected<std::string, std::string> read_json_text(nlohmann::json const& value)
 {
-    auto payload = command_arguments::member(call, "payload");
-    if (!payload)
-        return std::unexpected(std::move(payload.error()));
-    return *payload ? dump_json(**payload) : std::string("null");
+    return dump_json(value);
 }
+
+// The payload as JSON text; "null" stands for one the emitter left out.
+auto const payload_argument = optional("payload", read_json_text);
 
 void answer(CommandCall& call, std::expected<void, std::string> const& outcome)
 {
     call.reply(outcome ? BridgeReply(ReplyJson { "null" }) : reply_error(outcome.error()));
 }
 
-void listen_command(Bridge& bridge, CommandCall call)
+AsyncArguments listen_command(PluginEnvironment const& environment)
 {
-    auto event = command_arguments::required(call, "event", read_event_name);
-    if (!event)
-        return call.reply(reply_error(event.error()));
-    auto target = command_arguments::required(call, "target", read_listener_target);
-    if (!target)
-        return call.reply(reply_error(target.error()));
-    auto handler = command_arguments::required(call, "handler", json_reading::read_u32);
-    if (!handler)
-        return call.reply(reply_error(handler.error()));
-    // The record reaches the page and the entry the registry on the main thread, so that
-    // no emission there can get between the two.
-    auto shared = std::make_shared<CommandCall>(std::move(call));
-    bridge.link()->post([&bridge, shared, event = std::move(*event), target = std::move(*target), handler = *handler](BridgeHost& host) {
-        // A new document committed while the call was on its way: the listener would be
-        // the new page's without its asking (a close listener would hold every close), so
-        // it is dropped, and the call with it; the page that asked is gone.
-        if (auto current = host.labels(shared->web_view); current && current->document != shared->labels.document)
-            return;
-        auto id = bridge.events().listen(shared->web_view, shared->labels.web_view, event, target, handler);
-        shared->reply(id ? BridgeReply(ReplyJson { std::to_string(*id) }) : reply_error(id.error()));
-    });
+    return [&events = environment.events, labels = environment.labels](CommandCall const& call) -> std::expected<MainThreadWork, std::string> {
+        auto arguments = command_arguments::read(call, required("event", read_event_name), required("target", read_listener_target),
+            required("handler", json_reading::read_u32));
+        if (!arguments)
+            return std::unexpected(std::move(arguments.error()));
+        // The record reaches the page and the entry the registry on the main thread, so
+        // that no emission there can get between the two.
+        return [&events, labels, arguments = std::move(*arguments)](CommandCall const& call) -> std::optional<BridgeReply> {
+            auto const& [event, target, handler] = arguments;
+            // A new document committed while the call was on its way: the listener would
+            // be the new page's without its asking (a close listener would hold every
+            // close), so it is dropped, and the call with it; the page that asked is gone.
+            if (auto current = labels(call.web_view); current && current->document != call.labels.document)
+                return std::nullopt;
+            auto id = events.listen(call.web_view, call.labels.web_view, event, target, handler);
+            return id ? BridgeReply(ReplyJson { std::to_string(*id) }) : reply_error(id.error());
+        };
+    };
 }
 
-void unlisten_command(Bridge& bridge, CommandCall call)
+CommandHandler unlisten_command(EventChannel& events)
 {
-    auto event = command_arguments::required(call, "event", read_event_name);
-    if (!event)
-        return call.reply(reply_error(event.error()));
-    auto id = command_arguments::required(call, "eventId", json_reading::read_u32);
-    if (!id)
-        return call.reply(reply_error(id.error()));
-    bridge.events().unlisten(*event, *id);
-    call.reply(ReplyJson { "null" });
+    return [&events](CommandCall call) {
+        auto arguments = command_arguments::read(call, required("event", read_event_name), required("eventId", json_reading::read_u32));
+        if (!arguments)
+            return call.reply(reply_error(std::move(arguments.error())));
+        auto const& [event, id] = *arguments;
+        events.unlisten(event, id);
+        call.reply(ReplyJson { "null" });
+    };
 }
 
-void emit_command(Bridge& bridge, CommandCall call)
+CommandHandler emit_command(EventChannel& events)
 {
-    auto event = command_arguments::required(call, "event", read_event_name);
-    if (!event)
-        return call.reply(reply_error(event.error()));
-    auto payload = read_payload(call);
-    if (!payload)
-        return call.reply(reply_error(payload.error()));
-    answer(call, bridge.events().emit_event(*event, *payload));
+    return [&events](CommandCall call) {
+        auto arguments = command_arguments::read(call, required("event", read_event_name), payload_argument);
+        if (!arguments)
+            return call.reply(reply_error(std::move(arguments.error())));
+        auto const& [event, payload] = *arguments;
+        answer(call, events.emit_event(event, payload.value_or("null")));
+    };
 }
 
-void emit_to_command(Bridge& bridge, CommandCall call)
+CommandHandler emit_to_command(EventChannel& events)
 {
-    auto target = command_arguments::required(call, "target", read_listener_target);
-    if (!target)
-        return call.reply(reply_error(target.error()));
-    auto event = command_arguments::required(call, "event", read_event_name);
-    if (!event)
-        return call.reply(reply_error(event.error()));
-    auto payload = read_payload(call);
-    if (!payload)
-        return call.reply(reply_error(payload.error()));
-    answer(call, bridge.events().emit_event_to(*target, *event, *payload));
-}
-
-// The event commands run on the task runtime, off the main thread.
-CommandHandler on_runtime(Bridge& bridge, void (*command)(Bridge&, CommandCall))
-{
-    return [&bridge, command](CommandCall call) {
-        auto shared = std::make_shared<CommandCall>(std::move(call));
-        bridge.runtime().spawn([&bridge, command, shared] { command(bridge, std::move(*shared)); });
+    return [&events](CommandCall call) {
+        auto arguments = command_arguments::read(call, required("target", read_listener_target), required("event", read_event_name),
+            payload_argument);
+        if (!arguments)
+            return call.reply(reply_error(std::move(arguments.error())));
+        auto const& [target, event, payload] = *arguments;
+        answer(call, events.emit_event_to(target, event, payload.value_or("null")));
     };
 }
 
@@ -111,12 +98,13 @@ CommandHandler on_runtime(Bridge& bridge, void (*command)(Bridge&, CommandCall))
 
 Plugin make_event_plugin(PluginEnvironment const& environment)
 {
-    Bridge& bridge = environment.bridge;
+    auto const& async = environment.async;
     Plugin plugin { "event", {} };
-    plugin.commands.emplace("listen", on_runtime(bridge, listen_command));
-    plugin.commands.emplace("unlisten", on_runtime(bridge, unlisten_command));
-    plugin.commands.emplace("emit", on_runtime(bridge, emit_command));
-    plugin.commands.emplace("emit_to", on_runtime(bridge, emit_to_command));
+    // Emissions carry the page's payload: they are read and delivered off the loop.
+    plugin.commands.emplace("listen", async.on_main_thread(listen_command(environment)));
+    plugin.commands.emplace("unlisten", async.on_worker(unlisten_command(environment.events)));
+    plugin.commands.emplace("emit", async.on_worker(emit_command(environment.events)));
+    plugin.commands.emplace("emit_to", async.on_worker(emit_to_command(environment.events)));
     return plugin;
 }
 

@@ -16,11 +16,11 @@ namespace {
 using nlohmann::json;
 using namespace command_arguments;
 
+}
+
 std::expected<json const*, std::string> read_any(json const& value)
 {
     return &value;
-}
-
 }
 
 std::expected<MenuKind, std::string> read_kind(json const& value)

@@ -16,6 +16,9 @@
 // text the page gets. Nothing outside the nodes they build changes.
 namespace orvelant::menu_arguments {
 
+// Any value, as it is.
+std::expected<nlohmann::json const*, std::string> read_any(nlohmann::json const&);
+
 // The `kind` argument's values.
 std::expected<MenuKind, std::string> read_kind(nlohmann::json const&);
 

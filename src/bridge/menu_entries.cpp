@@ -55,28 +55,6 @@ auto optional_field(json const& object, std::string_view key, Reader reader)
     return std::move(*read);
 }
 
-Result<std::vector<std::string>> read_strings(json const& value)
-{
-    if (!value.is_array())
-        return std::unexpected(invalid_type(value, "a sequence"));
-    std::vector<std::string> strings;
-    for (auto const& each : value) {
-        auto text = read_string(each);
-        if (!text)
-            return std::unexpected(std::move(text.error()));
-        strings.push_back(std::move(*text));
-    }
-    return strings;
-}
-
-Result<Shortcut> read_accelerator(json const& value)
-{
-    auto text = read_string(value);
-    if (!text)
-        return std::unexpected(std::move(text.error()));
-    return parse_accelerator(*text);
-}
-
 Result<AboutMetadata> read_about(json const& value, ResourceTable const& images)
 {
     if (!value.is_object())
@@ -353,6 +331,15 @@ std::expected<MenuIcon, std::string> read_icon(json const& value, ResourceTable 
         icon.rgba.push_back(*read);
     }
     return icon;
+}
+
+
+std::expected<Shortcut, std::string> read_accelerator(json const& value)
+{
+    auto text = read_string(value);
+    if (!text)
+        return std::unexpected(std::move(text.error()));
+    return parse_accelerator(*text);
 }
 
 }

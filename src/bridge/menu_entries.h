@@ -47,4 +47,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> from_entry(nlohmann::json 
 // copied: the page may close the image while the menu keeps showing it).
 std::expected<MenuIcon, std::string> read_icon(nlohmann::json const&, ResourceTable const& images);
 
+// An accelerator's text, as "CmdOrCtrl+Shift+K".
+std::expected<Shortcut, std::string> read_accelerator(nlohmann::json const&);
+
 }

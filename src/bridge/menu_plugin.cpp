@@ -1,4 +1,3 @@
-#include "bridge/bridge.h"
 #include "bridge/channel.h"
 #include "bridge/command_arguments.h"
 #include "bridge/core_plugins.h"
@@ -6,6 +5,7 @@
 #include "bridge/menu_entries.h"
 #include "bridge/menu_host.h"
 #include "bridge/menu_resource.h"
+#include "bridge/page_resources.h"
 #include "assets/app_context.h"
 #include "config/json_value_reading.h"
 #include "shell/accelerator.h"
@@ -23,12 +23,8 @@ namespace {
 using nlohmann::json;
 using namespace command_arguments;
 
+using menu_arguments::read_any;
 using menu_arguments::read_kind;
-
-std::expected<json const*, std::string> read_any(json const& value)
-{
-    return &value;
-}
 
 std::expected<MenuPosition, std::string> read_position(json const& value)
 {
@@ -57,53 +53,66 @@ std::expected<MenuPosition, std::string> read_position(json const& value)
 // node handed out twice keeps one id. Main thread only.
 class MenuCommands : public std::enable_shared_from_this<MenuCommands> {
 public:
-    MenuCommands(Bridge& bridge, AppContext const& context)
-        : m_bridge(bridge)
-        , m_context(context)
+    explicit MenuCommands(PluginEnvironment const& environment)
+        : m_context(environment.context)
+        , m_resources(environment.resources)
+        , m_windows(environment.windows)
+        , m_menus(environment.menus)
+        , m_channel_data(environment.channel_data)
+        , m_link(environment.link)
     {
     }
 
-    void add_to(Plugin&);
+    void add_to(Plugin&, AsyncCommands const&);
 
 private:
-    using Handler = void (MenuCommands::*)(CommandCall&);
+    using Answer = std::expected<BridgeReply, std::string>;
+    // A command answered on the turn it is called.
+    using Handler = Answer (MenuCommands::*)(CommandCall const&);
+    // A command whose work waits for the main thread.
+    using Deferred = std::expected<MainThreadWork, std::string> (MenuCommands::*)(CommandCall const&);
 
-    ResourceTable* table(CommandCall const& call) { return m_bridge.host().resources(ResourceOwner::WebView, call.web_view); }
+    ResourceTable* table(CommandCall const& call) { return table(call.web_view); }
+    ResourceTable* table(WebViewId web_view) { return m_resources.table(ResourceOwner::WebView, web_view); }
     ResourceId reference(std::shared_ptr<MenuNode> const&, ResourceTable&);
     json reference_json(std::shared_ptr<MenuNode> const&, ResourceTable&, bool with_kind);
     menu_entries::Context entry_context(CommandCall const&, ResourceTable&);
     // The node `rid` names as `kind`, when `kind` is one of `allowed`.
     std::expected<std::shared_ptr<MenuNode>, std::string> target(
         CommandCall const&, ResourceId, MenuKind, std::initializer_list<MenuKind> allowed);
+    // The node a call's `rid` and `kind` name, when `kind` is one of `allowed`.
+    std::expected<std::shared_ptr<MenuNode>, std::string> named_node(CommandCall const&, std::initializer_list<MenuKind> allowed);
     std::expected<WindowId, std::string> target_window(WebViewId caller, std::optional<std::string> const& label);
-    // Runs `work` on the main thread by way of the task runtime, and answers with it.
-    void run_async(CommandCall&, std::function<BridgeReply(BridgeHost&)> work);
 
-    void create(CommandCall&);
-    void create_default(CommandCall&);
-    void append(CommandCall&);
-    void prepend(CommandCall&);
-    void insert(CommandCall&);
-    void insert_at(CommandCall&, menu_arguments::Placement);
-    void remove(CommandCall&);
-    void remove_at(CommandCall&);
-    void items(CommandCall&);
-    void get(CommandCall&);
-    void popup(CommandCall&);
-    void set_as_app_menu(CommandCall&);
-    void set_as_window_menu(CommandCall&);
-    void text(CommandCall&);
-    void set_text(CommandCall&);
-    void is_enabled(CommandCall&);
-    void set_enabled(CommandCall&);
-    void set_accelerator(CommandCall&);
-    void is_checked(CommandCall&);
-    void set_checked(CommandCall&);
-    void set_icon(CommandCall&);
-    void set_as_system_submenu(CommandCall&);
+    Answer create(CommandCall const&);
+    Answer create_default(CommandCall const&);
+    Answer append(CommandCall const&);
+    Answer prepend(CommandCall const&);
+    Answer insert(CommandCall const&);
+    Answer insert_at(CommandCall const&, menu_arguments::Placement);
+    Answer remove(CommandCall const&);
+    Answer remove_at(CommandCall const&);
+    Answer items(CommandCall const&);
+    Answer get(CommandCall const&);
+    std::expected<MainThreadWork, std::string> popup(CommandCall const&);
+    std::expected<MainThreadWork, std::string> set_as_app_menu(CommandCall const&);
+    std::expected<MainThreadWork, std::string> set_as_window_menu(CommandCall const&);
+    Answer text(CommandCall const&);
+    Answer set_text(CommandCall const&);
+    Answer is_enabled(CommandCall const&);
+    Answer set_enabled(CommandCall const&);
+    Answer set_accelerator(CommandCall const&);
+    Answer is_checked(CommandCall const&);
+    Answer set_checked(CommandCall const&);
+    Answer set_icon(CommandCall const&);
+    Answer set_as_system_submenu(CommandCall const&);
 
-    Bridge& m_bridge;
     AppContext const& m_context;
+    PageResources& m_resources;
+    WindowAccess& m_windows;
+    MenuHost& m_menus;
+    ChannelDataQueue& m_channel_data;
+    std::shared_ptr<HostLink> m_link;
     std::map<std::pair<ResourceTable const*, MenuNode const*>, ResourceId> m_ids;
 };
 
@@ -112,13 +121,7 @@ constexpr std::initializer_list<MenuKind> labelled = { MenuKind::MenuItem, MenuK
 constexpr std::initializer_list<MenuKind> switchable = { MenuKind::MenuItem, MenuKind::Submenu, MenuKind::Check, MenuKind::Icon };
 constexpr std::initializer_list<MenuKind> with_shortcut = { MenuKind::MenuItem, MenuKind::Check, MenuKind::Icon };
 
-// Reads each argument in turn; the first failure answers the call.
-#define READ_OR_REPLY(variable, expression)             \
-    auto variable = (expression);                       \
-    if (!variable) {                                    \
-        call.reply(reply_error(std::move(variable.error()))); \
-        return;                                         \
-    }
+std::string const webview_not_found = "webview not found";
 
 ResourceId MenuCommands::reference(std::shared_ptr<MenuNode> const& node, ResourceTable& table)
 {
@@ -147,7 +150,7 @@ menu_entries::Context MenuCommands::entry_context(CommandCall const& call, Resou
         .table = table,
         .app_name = m_context.package.name,
         .click_handler = [this, web_view = call.web_view](std::uint32_t callback) {
-            auto channel = std::make_shared<Channel>(m_bridge.link(), m_bridge.channel_data(), web_view, callback);
+            auto channel = std::make_shared<Channel>(m_link, m_channel_data, web_view, callback);
             return [channel](MenuNode& node) { channel->send_json(json(node.id()).dump()); };
         },
     };
@@ -159,271 +162,298 @@ std::expected<std::shared_ptr<MenuNode>, std::string> MenuCommands::target(
     return menu_arguments::target(table(call), rid, kind, allowed);
 }
 
+std::expected<std::shared_ptr<MenuNode>, std::string> MenuCommands::named_node(
+    CommandCall const& call, std::initializer_list<MenuKind> allowed)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind] = *arguments;
+    return target(call, rid, kind, allowed);
+}
+
 std::expected<WindowId, std::string> MenuCommands::target_window(WebViewId caller, std::optional<std::string> const& label)
 {
-    auto* menus = m_bridge.host().menus();
-    if (!menus)
-        return std::unexpected("window not found");
     // A web view is named by its window.
     if (!label || label->empty())
         return caller;
-    auto window = menus->window_labelled(*label);
+    auto window = m_windows.window_labelled(*label);
     if (!window)
         return std::unexpected("window not found");
     return *window;
 }
 
-void MenuCommands::run_async(CommandCall& call, std::function<BridgeReply(BridgeHost&)> work)
-{
-    auto reply = std::make_shared<ReplySink>(std::move(call.reply));
-    m_bridge.runtime().spawn([link = m_bridge.link(), reply, work = std::move(work)] {
-        link->post([reply, work](BridgeHost& host) { (*reply)(work(host)); });
-    });
-}
-
-void MenuCommands::create(CommandCall& call)
-{
-    auto* resources = table(call);
-    if (!resources) {
-        call.reply(reply_error("webview not found"));
-        return;
-    }
-    READ_OR_REPLY(node, menu_arguments::new_node(call, entry_context(call, *resources)));
-    call.reply(ReplyJson { reference_json(*node, *resources, false).dump() });
-}
-
-void MenuCommands::create_default(CommandCall& call)
-{
-    auto* resources = table(call);
-    if (!resources) {
-        call.reply(reply_error("webview not found"));
-        return;
-    }
-    auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
-    if (!menu) {
-        call.reply(reply_error(std::move(menu.error())));
-        return;
-    }
-    call.reply(ReplyJson { reference_json(menu_model_from(*menu), *resources, false).dump() });
-}
-
-void MenuCommands::append(CommandCall& call)
-{
-    insert_at(call, menu_arguments::Placement::End);
-}
-
-void MenuCommands::prepend(CommandCall& call)
-{
-    insert_at(call, menu_arguments::Placement::Front);
-}
-
-void MenuCommands::insert(CommandCall& call)
-{
-    insert_at(call, menu_arguments::Placement::Position);
-}
-
-void MenuCommands::insert_at(CommandCall& call, menu_arguments::Placement placement)
-{
-    auto* resources = table(call);
-    if (!resources) {
-        call.reply(reply_error("webview not found"));
-        return;
-    }
-    // Every entry is built before the menu changes, and the menu takes all of them or
-    // none: a failing one leaves it as it was.
-    READ_OR_REPLY(insertion, menu_arguments::insertion(call, entry_context(call, *resources), placement));
-    READ_OR_REPLY(inserted, insertion->menu->insert(std::move(insertion->items), insertion->position));
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::remove(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(item, required(call, "item", read_any));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    READ_OR_REPLY(node, menu_entries::referenced(**item, *table(call)));
-    if (!(*menu)->remove(**node)) {
-        call.reply(reply_error("the item is not in this menu"));
-        return;
-    }
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::remove_at(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(position, required(call, "position", json_reading::read_u32));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    auto removed = (*menu)->remove_at(*position);
-    call.reply(ReplyJson { removed ? reference_json(removed, *table(call), true).dump() : "null" });
-}
-
-void MenuCommands::items(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    json list = json::array();
-    for (auto const& item : (*menu)->items())
-        list.push_back(reference_json(item, *table(call), true));
-    call.reply(ReplyJson { list.dump() });
-}
-
-void MenuCommands::get(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(id, required(call, "id", json_reading::read_string));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    auto found = (*menu)->find(*id);
-    call.reply(ReplyJson { found ? reference_json(found, *table(call), true).dump() : "null" });
-}
-
-void MenuCommands::popup(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(window, optional(call, "window", json_reading::read_string));
-    READ_OR_REPLY(at, optional(call, "at", read_position));
-    READ_OR_REPLY(menu, target(call, *rid, *kind, holders));
-    run_async(call, [self = shared_from_this(), call_view = call.web_view, menu = *menu, window = *window, at = *at](BridgeHost& host) -> BridgeReply {
-        auto id = self->target_window(call_view, window);
-        if (!id)
-            return reply_error(id.error());
-        auto shown = host.menus()->popup_menu(*id, menu, at);
-        if (!shown)
-            return reply_error(shown.error());
-        return ReplyJson { "null" };
-    });
-}
-
-void MenuCommands::set_as_app_menu(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(menu, target(call, *rid, MenuKind::Menu, { MenuKind::Menu }));
-    run_async(call, [self = shared_from_this(), web_view = call.web_view, menu = *menu](BridgeHost& host) -> BridgeReply {
-        auto* menus = host.menus();
-        auto* resources = host.resources(ResourceOwner::WebView, web_view);
-        if (!menus || !resources)
-            return reply_error("webview not found");
-        auto previous = menus->replace_app_menu(menu);
-        return ReplyJson { previous ? self->reference_json(previous, *resources, false).dump() : "null" };
-    });
-}
-
-void MenuCommands::set_as_window_menu(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(window, optional(call, "window", json_reading::read_string));
-    READ_OR_REPLY(menu, target(call, *rid, MenuKind::Menu, { MenuKind::Menu }));
-    run_async(call, [self = shared_from_this(), web_view = call.web_view, menu = *menu, window = *window](BridgeHost& host) -> BridgeReply {
-        auto id = self->target_window(web_view, window);
-        if (!id)
-            return reply_error(id.error());
-        auto* resources = host.resources(ResourceOwner::WebView, web_view);
-        if (!resources)
-            return reply_error("webview not found");
-        auto previous = host.menus()->replace_window_menu(*id, menu);
-        if (!previous)
-            return reply_error(previous.error());
-        return ReplyJson { *previous ? self->reference_json(*previous, *resources, false).dump() : "null" };
-    });
-}
-
-void MenuCommands::text(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(node, target(call, *rid, *kind, labelled));
-    call.reply(ReplyJson { json((*node)->text()).dump() });
-}
-
-void MenuCommands::set_text(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(text, required(call, "text", json_reading::read_string));
-    READ_OR_REPLY(node, target(call, *rid, *kind, labelled));
-    (*node)->set_text(std::move(*text));
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::is_enabled(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(node, target(call, *rid, *kind, switchable));
-    call.reply(ReplyJson { (*node)->enabled() ? "true" : "false" });
-}
-
-void MenuCommands::set_enabled(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(enabled, required(call, "enabled", json_reading::read_bool));
-    READ_OR_REPLY(node, target(call, *rid, *kind, switchable));
-    (*node)->set_enabled(*enabled);
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::set_accelerator(CommandCall& call)
-{
-    auto read_accelerator = [](json const& value) -> std::expected<Shortcut, std::string> {
-        auto text = json_reading::read_string(value);
-        if (!text)
-            return std::unexpected(std::move(text.error()));
-        return parse_accelerator(*text);
-    };
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(accelerator, optional(call, "accelerator", read_accelerator));
-    READ_OR_REPLY(node, target(call, *rid, *kind, with_shortcut));
-    (*node)->set_accelerator(std::move(*accelerator));
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::is_checked(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(node, target(call, *rid, *kind, { MenuKind::Check }));
-    call.reply(ReplyJson { (*node)->checked() ? "true" : "false" });
-}
-
-void MenuCommands::set_checked(CommandCall& call)
-{
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(kind, required(call, "kind", read_kind));
-    READ_OR_REPLY(checked, required(call, "checked", json_reading::read_bool));
-    READ_OR_REPLY(node, target(call, *rid, *kind, { MenuKind::Check }));
-    (*node)->set_checked(*checked);
-    call.reply(ReplyJson { "null" });
-}
-
-void MenuCommands::set_icon(CommandCall& call)
+MenuCommands::Answer MenuCommands::create(CommandCall const& call)
 {
     auto* resources = table(call);
     if (!resources)
-        return call.reply(reply_error("webview not found"));
-    READ_OR_REPLY(change, menu_arguments::icon_change(call, *resources));
-    change->node->set_icon(std::move(change->icon));
-    call.reply(ReplyJson { "null" });
+        return std::unexpected(webview_not_found);
+    auto node = menu_arguments::new_node(call, entry_context(call, *resources));
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    return ReplyJson { reference_json(*node, *resources, false).dump() };
 }
 
-void MenuCommands::set_as_system_submenu(CommandCall& call)
+MenuCommands::Answer MenuCommands::create_default(CommandCall const& call)
+{
+    auto* resources = table(call);
+    if (!resources)
+        return std::unexpected(webview_not_found);
+    auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    return ReplyJson { reference_json(menu_model_from(*menu), *resources, false).dump() };
+}
+
+MenuCommands::Answer MenuCommands::append(CommandCall const& call)
+{
+    return insert_at(call, menu_arguments::Placement::End);
+}
+
+MenuCommands::Answer MenuCommands::prepend(CommandCall const& call)
+{
+    return insert_at(call, menu_arguments::Placement::Front);
+}
+
+MenuCommands::Answer MenuCommands::insert(CommandCall const& call)
+{
+    return insert_at(call, menu_arguments::Placement::Position);
+}
+
+MenuCommands::Answer MenuCommands::insert_at(CommandCall const& call, menu_arguments::Placement placement)
+{
+    auto* resources = table(call);
+    if (!resources)
+        return std::unexpected(webview_not_found);
+    // Every entry is built before the menu changes, and the menu takes all of them or
+    // none: a failing one leaves it as it was.
+    auto insertion = menu_arguments::insertion(call, entry_context(call, *resources), placement);
+    if (!insertion)
+        return std::unexpected(std::move(insertion.error()));
+    auto inserted = insertion->menu->insert(std::move(insertion->items), insertion->position);
+    if (!inserted)
+        return std::unexpected(std::move(inserted.error()));
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::remove(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("item", read_any));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, item] = *arguments;
+    auto menu = target(call, rid, kind, holders);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    auto node = menu_entries::referenced(*item, *table(call));
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    if (!(*menu)->remove(**node))
+        return std::unexpected("the item is not in this menu");
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::remove_at(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("position", json_reading::read_u32));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, position] = *arguments;
+    auto menu = target(call, rid, kind, holders);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    auto removed = (*menu)->remove_at(position);
+    return ReplyJson { removed ? reference_json(removed, *table(call), true).dump() : "null" };
+}
+
+MenuCommands::Answer MenuCommands::items(CommandCall const& call)
+{
+    auto menu = named_node(call, holders);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    json list = json::array();
+    for (auto const& item : (*menu)->items())
+        list.push_back(reference_json(item, *table(call), true));
+    return ReplyJson { list.dump() };
+}
+
+MenuCommands::Answer MenuCommands::get(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("id", json_reading::read_string));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, id] = *arguments;
+    auto menu = target(call, rid, kind, holders);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    auto found = (*menu)->find(id);
+    return ReplyJson { found ? reference_json(found, *table(call), true).dump() : "null" };
+}
+
+std::expected<MainThreadWork, std::string> MenuCommands::popup(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind),
+        optional("window", json_reading::read_string), optional("at", read_position));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto& [rid, kind, window, at] = *arguments;
+    auto menu = target(call, rid, kind, holders);
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    return [self = shared_from_this(), menu = *menu, window = std::move(window), at = at](CommandCall const& call) -> std::optional<BridgeReply> {
+        auto id = self->target_window(call.web_view, window);
+        if (!id)
+            return reply_error(id.error());
+        auto shown = self->m_menus.popup_menu(*id, menu, at);
+        if (!shown)
+            return reply_error(shown.error());
+        return ReplyJson { "null" };
+    };
+}
+
+std::expected<MainThreadWork, std::string> MenuCommands::set_as_app_menu(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto menu = target(call, std::get<0>(*arguments), MenuKind::Menu, { MenuKind::Menu });
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    return [self = shared_from_this(), menu = *menu](CommandCall const& call) -> std::optional<BridgeReply> {
+        auto* resources = self->table(call.web_view);
+        if (!resources)
+            return reply_error(webview_not_found);
+        auto previous = self->m_menus.replace_app_menu(menu);
+        return ReplyJson { previous ? self->reference_json(previous, *resources, false).dump() : "null" };
+    };
+}
+
+std::expected<MainThreadWork, std::string> MenuCommands::set_as_window_menu(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), optional("window", json_reading::read_string));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto& [rid, window] = *arguments;
+    auto menu = target(call, rid, MenuKind::Menu, { MenuKind::Menu });
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    return [self = shared_from_this(), menu = *menu, window = std::move(window)](CommandCall const& call) -> std::optional<BridgeReply> {
+        auto id = self->target_window(call.web_view, window);
+        if (!id)
+            return reply_error(id.error());
+        auto* resources = self->table(call.web_view);
+        if (!resources)
+            return reply_error(webview_not_found);
+        auto previous = self->m_menus.replace_window_menu(*id, menu);
+        if (!previous)
+            return reply_error(previous.error());
+        return ReplyJson { *previous ? self->reference_json(*previous, *resources, false).dump() : "null" };
+    };
+}
+
+MenuCommands::Answer MenuCommands::text(CommandCall const& call)
+{
+    auto node = named_node(call, labelled);
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    return ReplyJson { json((*node)->text()).dump() };
+}
+
+MenuCommands::Answer MenuCommands::set_text(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("text", json_reading::read_string));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto& [rid, kind, text] = *arguments;
+    auto node = target(call, rid, kind, labelled);
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    (*node)->set_text(std::move(text));
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::is_enabled(CommandCall const& call)
+{
+    auto node = named_node(call, switchable);
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    return ReplyJson { (*node)->enabled() ? "true" : "false" };
+}
+
+MenuCommands::Answer MenuCommands::set_enabled(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("enabled", json_reading::read_bool));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, enabled] = *arguments;
+    auto node = target(call, rid, kind, switchable);
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    (*node)->set_enabled(enabled);
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::set_accelerator(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind),
+        optional("accelerator", menu_entries::read_accelerator));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto& [rid, kind, accelerator] = *arguments;
+    auto node = target(call, rid, kind, with_shortcut);
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    (*node)->set_accelerator(std::move(accelerator));
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::is_checked(CommandCall const& call)
+{
+    auto node = named_node(call, { MenuKind::Check });
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    return ReplyJson { (*node)->checked() ? "true" : "false" };
+}
+
+MenuCommands::Answer MenuCommands::set_checked(CommandCall const& call)
+{
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("checked", json_reading::read_bool));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, checked] = *arguments;
+    auto node = target(call, rid, kind, { MenuKind::Check });
+    if (!node)
+        return std::unexpected(std::move(node.error()));
+    (*node)->set_checked(checked);
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::set_icon(CommandCall const& call)
+{
+    auto* resources = table(call);
+    if (!resources)
+        return std::unexpected(webview_not_found);
+    auto change = menu_arguments::icon_change(call, *resources);
+    if (!change)
+        return std::unexpected(std::move(change.error()));
+    change->node->set_icon(std::move(change->icon));
+    return ReplyJson { "null" };
+}
+
+MenuCommands::Answer MenuCommands::set_as_system_submenu(CommandCall const& call)
 {
     // This platform has no system Window or Help menu to hand the submenu to; the call
     // still checks what it is given.
-    READ_OR_REPLY(rid, required(call, "rid", json_reading::read_u32));
-    READ_OR_REPLY(menu, target(call, *rid, MenuKind::Submenu, { MenuKind::Submenu }));
-    call.reply(ReplyJson { "null" });
+    auto arguments = read(call, required("rid", json_reading::read_u32));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto menu = target(call, std::get<0>(*arguments), MenuKind::Submenu, { MenuKind::Submenu });
+    if (!menu)
+        return std::unexpected(std::move(menu.error()));
+    return ReplyJson { "null" };
 }
 
-#undef READ_OR_REPLY
-
-void MenuCommands::add_to(Plugin& plugin)
+void MenuCommands::add_to(Plugin& plugin, AsyncCommands const& async)
 {
     std::pair<std::string_view, Handler> const commands[] = {
         { "new", &MenuCommands::create },
@@ -435,9 +465,6 @@ void MenuCommands::add_to(Plugin& plugin)
         { "remove_at", &MenuCommands::remove_at },
         { "items", &MenuCommands::items },
         { "get", &MenuCommands::get },
-        { "popup", &MenuCommands::popup },
-        { "set_as_app_menu", &MenuCommands::set_as_app_menu },
-        { "set_as_window_menu", &MenuCommands::set_as_window_menu },
         { "text", &MenuCommands::text },
         { "set_text", &MenuCommands::set_text },
         { "is_enabled", &MenuCommands::is_enabled },
@@ -451,8 +478,18 @@ void MenuCommands::add_to(Plugin& plugin)
     };
     for (auto const& [name, handler] : commands) {
         plugin.commands.emplace(std::string(name), [self = shared_from_this(), handler](CommandCall call) {
-            (self.get()->*handler)(call);
+            auto answer = (self.get()->*handler)(call);
+            call.reply(answer ? std::move(*answer) : reply_error(std::move(answer.error())));
         });
+    }
+    std::pair<std::string_view, Deferred> const deferred[] = {
+        { "popup", &MenuCommands::popup },
+        { "set_as_app_menu", &MenuCommands::set_as_app_menu },
+        { "set_as_window_menu", &MenuCommands::set_as_window_menu },
+    };
+    for (auto const& [name, read] : deferred) {
+        plugin.commands.emplace(std::string(name),
+            async.on_main_thread([self = shared_from_this(), read](CommandCall const& call) { return (self.get()->*read)(call); }));
     }
 }
 
@@ -461,7 +498,7 @@ void MenuCommands::add_to(Plugin& plugin)
 Plugin make_menu_plugin(PluginEnvironment const& environment)
 {
     Plugin plugin { "menu", {} };
-    std::make_shared<MenuCommands>(environment.bridge, environment.context)->add_to(plugin);
+    std::make_shared<MenuCommands>(environment)->add_to(plugin, environment.async);
     return plugin;
 }
 

@@ -62,9 +62,8 @@ double whole_non_negative(double coordinate)
 
 }
 
-// The operating system's name is taken for callers' sake only: the transport is the same
-// on every system.
-std::string render_transport_script(std::string_view invoke_key, std::string_view)
+// The transport is the same on every system.
+std::string render_transport_script(std::string_view invoke_key)
 {
     return render(scripts::invoke_transport,
         {

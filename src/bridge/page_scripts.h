@@ -22,7 +22,7 @@ struct PageScriptSettings {
 
 // The transport's page half, with the per-run invoke key in its closure. Rendered once
 // per process.
-std::string render_transport_script(std::string_view invoke_key, std::string_view os_name);
+std::string render_transport_script(std::string_view invoke_key);
 
 // Every script a new document of the main frame gets, in injection order: message shim
 // first, bridge object, transport (the given rendered text), metadata, core, path, event

@@ -15,6 +15,7 @@ namespace orvelant {
 namespace {
 
 using nlohmann::json;
+using namespace command_arguments;
 
 std::expected<BaseDirectory, std::string> read_base_directory(json const& value)
 {
@@ -82,10 +83,11 @@ void answer(CommandCall& call, std::expected<std::string, std::string> result)
 CommandHandler path_command(std::expected<std::string, std::string> (*operation)(std::string_view))
 {
     return [operation](CommandCall call) {
-        auto path = command_arguments::required(call, "path", json_reading::read_string);
-        if (!path)
-            return answer(call, std::unexpected(std::move(path.error())));
-        answer(call, operation(*path));
+        auto arguments = read(call, required("path", json_reading::read_string));
+        if (!arguments)
+            return answer(call, std::unexpected(std::move(arguments.error())));
+        auto const& [path] = *arguments;
+        answer(call, operation(path));
     };
 }
 
@@ -95,54 +97,53 @@ Plugin make_path_plugin(PluginEnvironment const& environment)
 {
     Plugin plugin { "path", {} };
     plugin.commands.emplace("resolve_directory", [&context = environment.context](CommandCall call) {
-        auto directory = command_arguments::required(call, "directory", read_base_directory);
-        if (!directory)
-            return answer(call, std::unexpected(std::move(directory.error())));
-        auto path = command_arguments::optional(call, "path", json_reading::read_string);
-        if (!path)
-            return answer(call, std::unexpected(std::move(path.error())));
-        auto folder = resolve_base_directory(*directory, current_user_folders(*directory), context.identity.identifier, is_directory);
+        auto arguments = read(call, required("directory", read_base_directory), optional("path", json_reading::read_string));
+        if (!arguments)
+            return answer(call, std::unexpected(std::move(arguments.error())));
+        auto const& [directory, path] = *arguments;
+        auto folder = resolve_base_directory(directory, current_user_folders(directory), context.identity.identifier, is_directory);
         if (!folder)
             return answer(call, std::unexpected(std::move(folder.error())));
-        if (*path)
-            *folder /= **path;
+        if (path)
+            *folder /= *path;
         answer(call, folder->string());
     });
     plugin.commands.emplace("resolve", [](CommandCall call) {
-        auto paths = command_arguments::required(call, "paths", json_reading::read_strings);
-        if (!paths)
-            return answer(call, std::unexpected(std::move(paths.error())));
+        auto arguments = read(call, required("paths", json_reading::read_strings));
+        if (!arguments)
+            return answer(call, std::unexpected(std::move(arguments.error())));
+        auto const& [paths] = *arguments;
         std::error_code error;
         auto current = std::filesystem::current_path(error);
         if (error)
             return answer(call, std::unexpected("failed to read current dir: " + error.message()));
-        answer(call, path_operations::resolve(current.string(), *paths));
+        answer(call, path_operations::resolve(current.string(), paths));
     });
     plugin.commands.emplace("normalize", path_command([](std::string_view path) -> std::expected<std::string, std::string> {
         return path_operations::normalize(path);
     }));
     plugin.commands.emplace("join", [](CommandCall call) {
-        auto paths = command_arguments::required(call, "paths", json_reading::read_strings);
-        if (!paths)
-            return answer(call, std::unexpected(std::move(paths.error())));
-        answer(call, path_operations::join(*paths));
+        auto arguments = read(call, required("paths", json_reading::read_strings));
+        if (!arguments)
+            return answer(call, std::unexpected(std::move(arguments.error())));
+        auto const& [paths] = *arguments;
+        answer(call, path_operations::join(paths));
     });
     plugin.commands.emplace("dirname", path_command(path_operations::dirname));
     plugin.commands.emplace("extname", path_command(path_operations::extname));
     plugin.commands.emplace("basename", [](CommandCall call) {
-        auto path = command_arguments::required(call, "path", json_reading::read_string);
-        if (!path)
-            return answer(call, std::unexpected(std::move(path.error())));
-        auto ext = command_arguments::optional(call, "ext", json_reading::read_string);
-        if (!ext)
-            return answer(call, std::unexpected(std::move(ext.error())));
-        answer(call, path_operations::basename(*path, *ext));
+        auto arguments = read(call, required("path", json_reading::read_string), optional("ext", json_reading::read_string));
+        if (!arguments)
+            return answer(call, std::unexpected(std::move(arguments.error())));
+        auto const& [path, ext] = *arguments;
+        answer(call, path_operations::basename(path, ext));
     });
     plugin.commands.emplace("is_absolute", [](CommandCall call) {
-        auto path = command_arguments::required(call, "path", json_reading::read_string);
-        if (!path)
-            return call.reply(reply_error(std::move(path.error())));
-        call.reply(ReplyJson { json(path_operations::is_absolute(*path)).dump() });
+        auto arguments = read(call, required("path", json_reading::read_string));
+        if (!arguments)
+            return call.reply(reply_error(std::move(arguments.error())));
+        auto const& [path] = *arguments;
+        call.reply(ReplyJson { json(path_operations::is_absolute(path)).dump() });
     });
     return plugin;
 }

@@ -20,13 +20,4 @@ std::shared_ptr<Plugin const> PluginRegistry::find(std::string_view name) const
     return it == m_plugins.end() ? nullptr : *it;
 }
 
-std::vector<std::string> PluginRegistry::names() const
-{
-    std::lock_guard lock(m_mutex);
-    std::vector<std::string> names;
-    for (auto const& plugin : m_plugins)
-        names.push_back(plugin->name);
-    return names;
-}
-
 }

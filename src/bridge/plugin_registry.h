@@ -40,7 +40,6 @@ public:
     // False when a plugin of that name is registered already.
     bool add(Plugin);
     std::shared_ptr<Plugin const> find(std::string_view name) const;
-    std::vector<std::string> names() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -2,7 +2,6 @@
 #include "bridge/core_plugins.h"
 #include "bridge/window_json.h"
 #include "bridge/window_target.h"
-#include "bridge/window_task.h"
 #include "config/json_value_reading.h"
 
 namespace orvelant {
@@ -11,31 +10,36 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<WindowWork, std::string> get_all_webviews(CommandCall const&)
+using WindowResult = window_json::Result;
+
+AsyncArguments get_all_webviews(WindowAccess& windows)
 {
-    return [](WindowAccess& windows, WebViewId) -> WindowResult {
-        Json references = Json::array();
-        for (auto const& window : windows.windows()) {
-            if (window.web_view_label)
-                references.push_back(window_json::web_view_reference(window.label, *window.web_view_label));
-        }
-        return references;
+    return [&windows](CommandCall const&) -> std::expected<MainThreadWork, std::string> {
+        return window_work(windows, [](WindowAccess& windows, WebViewId) -> WindowResult {
+            Json references = Json::array();
+            for (auto const& window : windows.windows()) {
+                if (window.web_view_label)
+                    references.push_back(window_json::web_view_reference(window.label, *window.web_view_label));
+            }
+            return references;
+        });
     };
 }
 
 // A command that reads `label` and answers about that web view.
-WindowArguments on_web_view(Json (*answer)(NativeWebView&))
+AsyncArguments on_web_view(WindowAccess& windows, Json (*answer)(NativeWebView&))
 {
-    return [answer](CommandCall const& call) -> std::expected<WindowWork, std::string> {
-        auto label = command_arguments::optional(call, "label", json_reading::read_string);
-        if (!label)
-            return std::unexpected(std::move(label.error()));
-        return [answer, label = std::move(*label)](WindowAccess& windows, WebViewId caller) -> WindowResult {
+    return [&windows, answer](CommandCall const& call) -> std::expected<MainThreadWork, std::string> {
+        auto arguments = command_arguments::read(call, command_arguments::optional("label", json_reading::read_string));
+        if (!arguments)
+            return std::unexpected(std::move(arguments.error()));
+        auto& [label] = *arguments;
+        return window_work(windows, [answer, label = std::move(label)](WindowAccess& windows, WebViewId caller) -> WindowResult {
             auto id = target_web_view(windows, caller, label);
             if (!id)
                 return std::unexpected(std::move(id.error()));
             return answer(*windows.web_view(*id));
-        };
+        });
     };
 }
 
@@ -44,12 +48,13 @@ WindowArguments on_web_view(Json (*answer)(NativeWebView&))
 Plugin make_web_view_plugin(PluginEnvironment const& environment)
 {
     Plugin plugin { "webview", {} };
-    auto& bridge = environment.bridge;
-    plugin.commands.emplace("get_all_webviews", window_task(bridge, get_all_webviews));
-    plugin.commands.emplace("webview_position",
-        window_task(bridge, on_web_view([](NativeWebView& web_view) { return window_json::position(web_view.position()); })));
-    plugin.commands.emplace("webview_size",
-        window_task(bridge, on_web_view([](NativeWebView& web_view) { return window_json::size(web_view.size()); })));
+    auto& windows = environment.windows;
+    auto add = [&](std::string_view command, AsyncArguments arguments) {
+        plugin.commands.emplace(std::string(command), environment.async.on_main_thread(std::move(arguments)));
+    };
+    add("get_all_webviews", get_all_webviews(windows));
+    add("webview_position", on_web_view(windows, [](NativeWebView& web_view) { return window_json::position(web_view.position()); }));
+    add("webview_size", on_web_view(windows, [](NativeWebView& web_view) { return window_json::size(web_view.size()); }));
     return plugin;
 }
 

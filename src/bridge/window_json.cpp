@@ -2,6 +2,14 @@
 
 namespace orvelant::window_json {
 
+BridgeReply reply(Result result)
+{
+    if (!result)
+        return reply_error(std::move(result.error()));
+    // Window titles are the one text here that comes from outside; they may not be UTF-8.
+    return ReplyJson { result->dump(-1, ' ', false, Json::error_handler_t::replace) };
+}
+
 Json position(PhysicalPosition position)
 {
     return Json { { "x", position.x }, { "y", position.y } };

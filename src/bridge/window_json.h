@@ -1,10 +1,12 @@
 #pragma once
 
+#include "bridge/bridge_request.h"
 #include "platform/geometry.h"
 #include "platform/window_events.h"
 
 #include <nlohmann/json.hpp>
 
+#include <expected>
 #include <string>
 
 // The JSON shapes window and web-view commands answer with. Members come in a fixed
@@ -12,6 +14,10 @@
 namespace orvelant::window_json {
 
 using Json = nlohmann::ordered_json;
+
+// What a window or web-view command answers: its JSON, or its error.
+using Result = std::expected<Json, std::string>;
+BridgeReply reply(Result);
 
 // {"x", "y"}: integers for a window, fractions for a pointer.
 Json position(PhysicalPosition);

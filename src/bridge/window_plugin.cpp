@@ -2,7 +2,6 @@
 #include "bridge/core_plugins.h"
 #include "bridge/window_json.h"
 #include "bridge/window_target.h"
-#include "bridge/window_task.h"
 #include "config/json_value_reading.h"
 #include "shell/monitor_lookup.h"
 
@@ -13,6 +12,9 @@ namespace orvelant {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using WindowResult = window_json::Result;
+using command_arguments::optional;
+using command_arguments::required;
 
 // What a command answers about its target window, asked on the main thread.
 using WindowQuery = WindowResult (*)(NativeWindow&, WindowAccess&);
@@ -97,11 +99,6 @@ constexpr Flag flags[] = {
     { "is_always_on_top", &NativeWindow::is_always_on_top },
 };
 
-std::expected<std::optional<std::string>, std::string> read_label(CommandCall const& call)
-{
-    return command_arguments::optional(call, "label", json_reading::read_string);
-}
-
 // The work of a command on its target window.
 template<typename Answer>
 WindowWork on_window(std::optional<std::string> label, Answer answer)
@@ -116,40 +113,41 @@ WindowWork on_window(std::optional<std::string> label, Answer answer)
 
 // A command whose one argument is `label`.
 template<typename Answer>
-WindowArguments label_only(Answer answer)
+AsyncArguments label_only(WindowAccess& windows, Answer answer)
 {
-    return [answer](CommandCall const& call) -> std::expected<WindowWork, std::string> {
-        auto label = read_label(call);
-        if (!label)
-            return std::unexpected(std::move(label.error()));
-        return on_window(std::move(*label), answer);
+    return [&windows, answer](CommandCall const& call) -> std::expected<MainThreadWork, std::string> {
+        auto arguments = command_arguments::read(call, optional("label", json_reading::read_string));
+        if (!arguments)
+            return std::unexpected(std::move(arguments.error()));
+        auto& [label] = *arguments;
+        return window_work(windows, on_window(std::move(label), answer));
     };
 }
 
-std::expected<WindowWork, std::string> monitor_from_point(CommandCall const& call)
+AsyncArguments monitor_from_point(WindowAccess& windows)
 {
-    auto label = read_label(call);
-    if (!label)
-        return std::unexpected(std::move(label.error()));
-    auto x = command_arguments::required(call, "x", json_reading::read_number);
-    if (!x)
-        return std::unexpected(std::move(x.error()));
-    auto y = command_arguments::required(call, "y", json_reading::read_number);
-    if (!y)
-        return std::unexpected(std::move(y.error()));
-    return on_window(std::move(*label), [x = *x, y = *y](NativeWindow&, WindowAccess& windows) -> WindowResult {
-        auto monitors = windows.monitors();
-        return monitor_or_null(monitors, monitor_at(monitors, x, y));
-    });
+    return [&windows](CommandCall const& call) -> std::expected<MainThreadWork, std::string> {
+        auto arguments = command_arguments::read(call, optional("label", json_reading::read_string),
+            required("x", json_reading::read_number), required("y", json_reading::read_number));
+        if (!arguments)
+            return std::unexpected(std::move(arguments.error()));
+        auto& [label, x, y] = *arguments;
+        return window_work(windows, on_window(std::move(label), [x, y](NativeWindow&, WindowAccess& windows) -> WindowResult {
+            auto monitors = windows.monitors();
+            return monitor_or_null(monitors, monitor_at(monitors, x, y));
+        }));
+    };
 }
 
-std::expected<WindowWork, std::string> get_all_windows(CommandCall const&)
+AsyncArguments get_all_windows(WindowAccess& windows)
 {
-    return [](WindowAccess& windows, WebViewId) -> WindowResult {
-        Json labels = Json::array();
-        for (auto const& window : windows.windows())
-            labels.push_back(window.label);
-        return labels;
+    return [&windows](CommandCall const&) -> std::expected<MainThreadWork, std::string> {
+        return window_work(windows, [](WindowAccess& windows, WebViewId) -> WindowResult {
+            Json labels = Json::array();
+            for (auto const& window : windows.windows())
+                labels.push_back(window.label);
+            return labels;
+        });
     };
 }
 
@@ -158,16 +156,17 @@ std::expected<WindowWork, std::string> get_all_windows(CommandCall const&)
 Plugin make_window_plugin(PluginEnvironment const& environment)
 {
     Plugin plugin { "window", {} };
-    auto add = [&](std::string_view command, WindowArguments arguments) {
-        plugin.commands.emplace(std::string(command), window_task(environment.bridge, std::move(arguments)));
+    auto& windows = environment.windows;
+    auto add = [&](std::string_view command, AsyncArguments arguments) {
+        plugin.commands.emplace(std::string(command), environment.async.on_main_thread(std::move(arguments)));
     };
     for (auto const& [command, query] : queries)
-        add(command, label_only(query));
+        add(command, label_only(windows, query));
     for (auto const& [command, read] : flags) {
-        add(command, label_only([read](NativeWindow& window, WindowAccess&) -> WindowResult { return (window.*read)(); }));
+        add(command, label_only(windows, [read](NativeWindow& window, WindowAccess&) -> WindowResult { return (window.*read)(); }));
     }
-    add("monitor_from_point", monitor_from_point);
-    add("get_all_windows", get_all_windows);
+    add("monitor_from_point", monitor_from_point(windows));
+    add("get_all_windows", get_all_windows(windows));
     return plugin;
 }
 

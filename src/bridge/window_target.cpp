@@ -28,4 +28,11 @@ std::expected<WebViewId, std::string> target_web_view(WindowAccess const& window
     return *id;
 }
 
+MainThreadWork window_work(WindowAccess& windows, WindowWork work)
+{
+    return [&windows, work = std::move(work)](CommandCall const& call) -> std::optional<BridgeReply> {
+        return window_json::reply(work(windows, call.web_view));
+    };
+}
+
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "bridge/async_command.h"
 #include "bridge/window_access.h"
+#include "bridge/window_json.h"
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,5 +18,11 @@ std::expected<WindowId, std::string> target_window(WindowAccess const&, WebViewI
 
 // The same rule for web views, with "webview not found".
 std::expected<WebViewId, std::string> target_web_view(WindowAccess const&, WebViewId caller, std::optional<std::string> const& label);
+
+// A window or web-view command's work with the windows as they are on its turn, and the
+// calling web view.
+using WindowWork = std::function<window_json::Result(WindowAccess&, WebViewId caller)>;
+// That work as the main-thread work of an asynchronous command.
+MainThreadWork window_work(WindowAccess&, WindowWork);
 
 }

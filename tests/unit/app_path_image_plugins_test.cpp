@@ -1,5 +1,6 @@
 #include "bridge_harness.h"
 
+#include "bridge/core_plugins.h"
 #include "bridge/image_resource.h"
 #include "bridge/resource_table.h"
 
@@ -79,7 +80,13 @@ TEST(CorePlugins, RegisteredInTheirOrder)
 {
     BridgeHarness harness;
     std::vector<std::string> names;
-    harness.run([&](HeadlessWebView&) { names = harness.application->bridge().plugins().names(); });
+    harness.run([&](HeadlessWebView&) {
+        auto& application = *harness.application;
+        for (auto const& plugin : core_plugins({ application.bridge(), application.context() })) {
+            EXPECT_TRUE(application.bridge().plugins().find(plugin.name)) << plugin.name << " is registered";
+            names.push_back(plugin.name);
+        }
+    });
     auto position = [&](std::string_view name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     std::string_view const order[] = { "path", "app", "resources", "image", "__SHELL_CHANNEL__" };
     for (std::size_t i = 0; i < std::size(order); ++i) {
@@ -263,11 +270,11 @@ TEST(ImagePlugin, PixelsRoundTripThroughTheWebViewsTable)
         [&](HeadlessWebView& web_view) {
             made = harness.send(web_view, call("plugin:image|new", { json { { "rgba", pixels }, { "width", 3 }, { "height", 2 } }.dump() }));
             empty = harness.send(web_view, call("plugin:image|new", { R"({"rgba":[9,9,9,9],"width":1,"height":1})" }));
-            auto& host = harness.application->bridge().host();
+            auto& resources = harness.application->bridge().resources();
             auto id = harness.platform.windows().front()->id();
-            other = host.resources(ResourceOwner::WebView, id)->add(std::make_shared<Other>());
+            other = resources.table(ResourceOwner::WebView, id)->add(std::make_shared<Other>());
             // An image the window holds is not the web view's.
-            in_window = host.resources(ResourceOwner::Window, id)->add(std::make_shared<Image>(*make_image({ 1, 2, 3, 4 }, 1, 1)));
+            in_window = resources.table(ResourceOwner::Window, id)->add(std::make_shared<Image>(*make_image({ 1, 2, 3, 4 }, 1, 1)));
         },
         [&](HeadlessWebView& web_view) {
             rid = result_json(*made);

@@ -31,7 +31,7 @@ std::size_t occurrences(std::string_view text, std::string_view part)
 
 TEST(PageScripts, ListOrderWithAndWithoutZoomKeys)
 {
-    std::string transport = render_transport_script(invoke_key, "linux");
+    std::string transport = render_transport_script(invoke_key);
     auto settings = main_settings();
     auto scripts = page_scripts(settings, product_security_policy(), "linux", transport);
     ASSERT_EQ(scripts.size(), 9u);
@@ -62,7 +62,7 @@ TEST(PageScripts, EveryVariantLeavesNoPlaceholder)
 {
     SecurityPolicy frozen = product_security_policy();
     frozen.freeze_prototype = true;
-    std::string transport = render_transport_script(invoke_key, "linux");
+    std::string transport = render_transport_script(invoke_key);
     for (std::string_view os : { "linux", "macos" }) {
         for (bool https : { false, true }) {
             for (SecurityPolicy const& policy : { product_security_policy(), frozen }) {
@@ -80,7 +80,7 @@ TEST(PageScripts, EveryVariantLeavesNoPlaceholder)
 
 TEST(PageScripts, SettingsReachTheirScripts)
 {
-    std::string transport = render_transport_script(invoke_key, "linux");
+    std::string transport = render_transport_script(invoke_key);
     SecurityPolicy frozen = product_security_policy();
     frozen.freeze_prototype = true;
     auto plain = page_scripts(main_settings(), product_security_policy(), "linux", transport);
@@ -99,7 +99,7 @@ TEST(PageScripts, SettingsReachTheirScripts)
 
 TEST(PageScripts, TheInvokeKeyIsWrittenIntoTheTransportOnlyAndOnce)
 {
-    std::string transport = render_transport_script(invoke_key, "linux");
+    std::string transport = render_transport_script(invoke_key);
     EXPECT_EQ(occurrences(transport, R"js(JSON.parse('"a\'b\\\\c.-:+=^!/*?&<>()"'))js"), 1u);
     EXPECT_EQ(occurrences(transport, "c.-:+=^!/*?&<>()"), 1u);
 

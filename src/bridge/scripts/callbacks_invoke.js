@@ -32,31 +32,6 @@
     return callback(data);
   }
 
-  // Sends made before ipc exists, run in order once it does.
-  const queued = [];
-  let waiting = false;
-
-  function send(message) {
-    if (internals.ipc) {
-      internals.ipc(message);
-      return;
-    }
-    queued.push(message);
-    if (waiting) {
-      return;
-    }
-    waiting = true;
-    const timer = setInterval(() => {
-      if (!internals.ipc) {
-        return;
-      }
-      clearInterval(timer);
-      for (const pending of queued.splice(0)) {
-        internals.ipc(pending);
-      }
-    }, 50);
-  }
-
   function invoke(cmd, payload = {}, options) {
     return new Promise((resolve, reject) => {
       const callback = transformCallback((result) => {
@@ -67,7 +42,7 @@
         reject(failure);
         unregisterCallback(callback);
       }, true);
-      send({ cmd, callback, error, payload, options });
+      internals.ipc({ cmd, callback, error, payload, options });
     });
   }
 

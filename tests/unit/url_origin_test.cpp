@@ -35,4 +35,27 @@ TEST(WindowOrigin, SchemeHostAndExplicitPort)
         EXPECT_EQ(window_origin_of(c.url), c.origin) << c.url;
 }
 
+TEST(UrlOrigin, PartsAsAUrlParserNormalisesThem)
+{
+    auto web = url_origin_of("HTTPS://App.Example:443/x");
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->scheme, "https");
+    EXPECT_EQ(web->host, "app.example");
+    EXPECT_EQ(web->port, std::nullopt);
+
+    // Hosts of other schemes are opaque: their case stays.
+    auto opaque = url_origin_of("Shell://LocalHost:8080/");
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(opaque->scheme, "shell");
+    EXPECT_EQ(opaque->host, "LocalHost");
+    EXPECT_EQ(opaque->port, 8080);
+
+    auto hostless = url_origin_of("files:relative");
+    ASSERT_TRUE(hostless);
+    EXPECT_EQ(hostless->scheme, "files");
+    EXPECT_EQ(hostless->host, "");
+
+    EXPECT_FALSE(url_origin_of("not a url"));
+}
+
 }

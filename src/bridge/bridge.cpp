@@ -30,7 +30,7 @@ Bridge::Bridge(BridgeHost& host, CommandAuthority const& authority, SecurityPoli
     , m_security(security)
     , m_invoke_key(std::move(invoke_key))
     , m_os_name(os_name)
-    , m_transport_script(render_transport_script(m_invoke_key, m_os_name))
+    , m_transport_script(render_transport_script(m_invoke_key))
     , m_events(m_link)
     , m_gate(authority, m_plugins)
 {
@@ -143,14 +143,22 @@ void Bridge::report_dropped(WebViewId id)
         std::fprintf(stderr, "%s\n", line->c_str());
 }
 
+void Bridge::web_view_created(WebViewId id)
+{
+    m_resources.add_web_view(id);
+}
+
 void Bridge::page_committed(WebViewId id, std::string const& web_view_label)
 {
+    m_resources.release_document(id);
     m_events.forget_web_view(web_view_label);
     m_channel_data.release(id);
 }
 
-void Bridge::web_view_gone(WebViewId id)
+void Bridge::web_view_gone(WebViewId id, std::string const& web_view_label)
 {
+    m_events.forget_web_view(web_view_label);
+    m_resources.remove_web_view(id);
     m_channel_data.release(id);
     m_dropped.forget(id);
 }

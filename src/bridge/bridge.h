@@ -5,6 +5,7 @@
 #include "bridge/dispatch_gate.h"
 #include "bridge/dropped_request_lines.h"
 #include "bridge/event_channel.h"
+#include "bridge/page_resources.h"
 #include "bridge/plugin_registry.h"
 #include "bridge/task_runtime.h"
 #include "platform/scheme.h"
@@ -36,16 +37,21 @@ public:
     // A message posted to the script-message handler by web view `id`'s page.
     void handle_script_message(WebViewId, std::string_view body, std::string const& page_url);
 
+    // Main thread. Web view `id` exists from now on.
+    void web_view_created(WebViewId);
     // Main thread. A new document committed in web view `id` (labelled `web_view_label`):
-    // what the bridge kept for the last one (its listeners, channel data not yet fetched)
-    // goes, so that nothing of a page outlives it and no later page can reach it.
+    // what the bridge kept for the last one (its objects, listeners, channel data not yet
+    // fetched) goes, so that nothing of a page outlives it and no later page can reach it.
     void page_committed(WebViewId, std::string const& web_view_label);
-    // Main thread. Web view `id` has gone: what the bridge kept for it goes.
-    void web_view_gone(WebViewId);
+    // Main thread. Web view `id` (labelled `web_view_label`) has gone with its page: what
+    // the bridge kept for it goes.
+    void web_view_gone(WebViewId, std::string const& web_view_label);
 
     PluginRegistry& plugins() { return m_plugins; }
     ChannelDataQueue& channel_data() { return m_channel_data; }
     EventChannel& events() { return m_events; }
+    // What pages made through commands, by owner.
+    PageResources& resources() { return m_resources; }
     // Where asynchronous commands run.
     TaskRuntime& runtime() { return m_runtime; }
     BridgeHost& host() { return m_host; }
@@ -71,6 +77,7 @@ private:
     PluginRegistry m_plugins;
     ChannelDataQueue m_channel_data;
     EventChannel m_events;
+    PageResources m_resources;
     DispatchGate m_gate;
     // Main thread.
     DroppedRequestLines m_dropped;

@@ -12,19 +12,7 @@
 
 namespace orvelant {
 
-// A web view as the bridge names it: by its window, which holds exactly one. A name, not
-// a pointer, so that an answer arriving after the window has gone finds nothing.
-using WebViewId = WindowId;
-
 class MenuHost;
-class ResourceTable;
-
-// Whose resource table: the calling web view's, its window's, or the application's.
-enum class ResourceOwner {
-    WebView,
-    Window,
-    Application,
-};
 
 struct WebViewLabels {
     std::string window;
@@ -53,15 +41,10 @@ public:
     // handed over; false when the web view is gone.
     virtual bool evaluate_script(WebViewId, std::string script) = 0;
 
-    // Main thread. The resource table of `owner` as seen from web view `id`; nothing when
-    // that web view (or, for the application's, the application) is gone.
-    virtual ResourceTable* resources(ResourceOwner, WebViewId) { return nullptr; }
-    // Main thread. The application's menus, where the host has them.
-    virtual MenuHost* menus() { return nullptr; }
-
-    // Main thread. The windows, web views and displays commands act on; nothing for a
-    // host without windows.
-    virtual WindowAccess* window_access() { return nullptr; }
+    // Main thread. The windows, web views and displays commands act on.
+    virtual WindowAccess& window_access() = 0;
+    // Main thread. The application's menus.
+    virtual MenuHost& menus() = 0;
 };
 
 // The host as answers reach it: a reply may come from a worker after the bridge and its

@@ -26,8 +26,6 @@ class MenuHost {
 public:
     virtual ~MenuHost() = default;
 
-    // The window labelled `label`, while it exists.
-    virtual std::optional<WindowId> window_labelled(std::string_view label) const = 0;
     // Makes `menu` the application menu; the one it replaced, if any.
     virtual std::shared_ptr<MenuNode> replace_app_menu(std::shared_ptr<MenuNode> menu) = 0;
     // Makes `menu` window `id`'s own menu; its previous own menu, if any. Fails with

@@ -1,18 +1,31 @@
 #pragma once
 
+#include "bridge/bridge_host.h"
 #include "bridge/window_access.h"
 
 namespace orvelant {
 
+class LoopPoster;
+class MenuHost;
 class Platform;
 class WindowManager;
 
-// Commands' view of the windows: the window and web-view registries, and the displays
-// the platform reports. Main thread only.
-class RegistryWindowAccess final : public WindowAccess {
+// The bridge's host over the window manager: web views named by their window, their
+// labels and scripts, and commands' view of the windows and of the displays the platform
+// reports. Main thread, except post and on_main_thread.
+class WindowManagerHost final : public BridgeHost, public WindowAccess {
 public:
-    RegistryWindowAccess(WindowManager const&, Platform const&);
+    WindowManagerHost(WindowManager&, Platform const&, LoopPoster&, MenuHost&);
 
+    // BridgeHost
+    void post(std::function<void()> task) override;
+    bool on_main_thread() const override;
+    std::optional<WebViewLabels> labels(WebViewId) const override;
+    bool evaluate_script(WebViewId, std::string script) override;
+    WindowAccess& window_access() override { return *this; }
+    MenuHost& menus() override { return m_menus; }
+
+    // WindowAccess
     std::vector<WindowListing> windows() const override;
     std::optional<WindowId> window_labelled(std::string_view label) const override;
     std::optional<WebViewId> web_view_labelled(std::string_view label) const override;
@@ -25,8 +38,10 @@ public:
     std::optional<PhysicalPoint> cursor_position() const override;
 
 private:
-    WindowManager const& m_windows;
+    WindowManager& m_windows;
     Platform const& m_platform;
+    LoopPoster& m_loop;
+    MenuHost& m_menus;
 };
 
 }

@@ -1,8 +1,5 @@
 #include "shell/shell_window.h"
 
-#include "bridge/callback_script.h"
-#include "bridge/event_channel.h"
-#include "bridge/page_scripts.h"
 #include "shell/download_destination.h"
 #include "shell/media_capture_policy.h"
 #include "shell/writable_folder.h"
@@ -11,10 +8,11 @@
 
 namespace orvelant {
 
-ShellWindow::ShellWindow(WindowId id, std::string label, ShellWindowDelegate& delegate)
+ShellWindow::ShellWindow(WindowId id, std::string label, ShellWindowDelegate& delegate, PageEvents& events)
     : m_id(id)
     , m_label(std::move(label))
     , m_delegate(delegate)
+    , m_page_events(events)
     , m_script_queue([this](std::string const& script) { evaluate_now(script); })
 {
 }
@@ -40,12 +38,7 @@ void ShellWindow::request_close()
         return;
     // One pass, one signal: a hold by the page or by the application keeps the window
     // for this request only.
-    bool prevented = false;
-    if (auto* channel = m_delegate.event_channel()) {
-        // The page that listens for the close request takes charge of closing.
-        if (channel->has_page_listener("shell://close-requested", window_listeners(m_label)))
-            prevented = true;
-    }
+    bool prevented = m_page_events.page_holds_close(m_label);
     if (m_events)
         forward_window_event(m_events->close_requested());
     if (m_delegate.on_close_requested(*this))
@@ -60,13 +53,6 @@ void ShellWindow::destroy()
         return;
     // The native window reports on_destroyed from inside destroy().
     m_window->destroy();
-}
-
-SchemeResponse ShellWindow::answer_app_scheme(SchemeRequest const& request) const
-{
-    if (!m_app_scheme)
-        return { 500, { { "Content-Type", "text/plain" } }, "asset not found: index.html" };
-    return m_app_scheme(request);
 }
 
 void ShellWindow::evaluate_script(std::string script)
@@ -94,21 +80,8 @@ void ShellWindow::evaluate_now(std::string const& script)
 
 void ShellWindow::forward_window_event(std::optional<WindowEventMessage> const& message)
 {
-    auto* channel = m_delegate.event_channel();
-    if (!message || !channel)
-        return;
-    auto const& payload = message->payload;
-    switch (message->audience) {
-    case WindowEventAudience::Window:
-        (void)channel->emit_event_filtered(message->name, payload, window_listeners(m_label));
-        break;
-    case WindowEventAudience::Label:
-        (void)channel->emit_event_to({ TargetKind::AnyLabel, m_label }, message->name, payload);
-        break;
-    case WindowEventAudience::Everyone:
-        (void)channel->emit_event(message->name, payload);
-        break;
-    }
+    if (message)
+        m_page_events.window_event(m_label, *message);
 }
 
 void ShellWindow::produce_window_event(std::function<std::optional<WindowEventMessage>(WindowEventProducer&)> const& make)
@@ -154,23 +127,27 @@ void ShellWindow::on_destroyed()
     m_destroyed = true;
     // Its own page is going with it; listeners elsewhere still hear of it.
     guard_handler(m_delegate, [&] {
-        if (auto* channel = m_delegate.event_channel()) {
-            channel->forget_web_view(m_web_view_options.label);
-            if (m_events)
-                forward_window_event(m_events->destroyed());
-        }
+        m_page_events.web_view_gone(m_id, m_web_view_options.label);
+        if (m_events)
+            forward_window_event(m_events->destroyed());
     });
     guard_handler(m_delegate, [&] { m_delegate.on_window_destroyed(m_id); });
 }
 
 void ShellWindow::on_scheme_request(std::string const& scheme, SchemeRequest request, SchemeResponder responder)
 {
-    guard_handler(m_delegate, [&] { m_delegate.on_scheme_request(*this, scheme, std::move(request), std::move(responder)); });
+    guard_handler(m_delegate, [&] {
+        if (auto const* route = m_routes.scheme(scheme))
+            (*route)(std::move(request), std::move(responder));
+    });
 }
 
 void ShellWindow::on_script_message(std::string_view body, std::string const& page_url)
 {
-    guard_handler(m_delegate, [&] { m_delegate.on_script_message(*this, body, page_url); });
+    guard_handler(m_delegate, [&] {
+        if (m_routes.messages)
+            m_routes.messages(body, page_url);
+    });
 }
 
 NavigationDecision ShellWindow::on_navigation_action(std::string const&, bool download_requested)
@@ -212,17 +189,12 @@ void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 {
     if (event != PageLoadEvent::Started)
         return;
-    // What the last document made is released now, not at exit: a page that reloads
-    // would otherwise pile up its objects, and the next document could address them by
-    // id. A menu installed as the application's or a window's menu stays, held by its
-    // installation rather than by this table.
     ++m_document;
-    m_web_view_resources.clear();
     guard_handler(m_delegate, [&] {
         m_script_queue.flush_on_commit();
-        // A new document starts without listeners: what the last one registered would
-        // otherwise hold this window's close for a page that no longer asks for it.
-        m_delegate.on_page_committed(*this);
+        // Nothing of the last document outlives it: what it made, what it listened for
+        // (which would otherwise hold this window's close for a page that no longer asks).
+        m_page_events.page_committed(m_id, m_web_view_options.label);
     });
 }
 
@@ -263,7 +235,7 @@ bool ShellWindow::on_file_drop(FileDropEvent const& event)
 
 void ShellWindow::on_navigation_button(NavigationButtonEvent const& event)
 {
-    guard_handler(m_delegate, [&] { evaluate_script(navigation_button_script(event)); });
+    guard_handler(m_delegate, [&] { m_page_events.navigation_button(m_id, event); });
 }
 
 }

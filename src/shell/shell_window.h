@@ -1,13 +1,15 @@
 #pragma once
 
-#include "bridge/resource_table.h"
 #include "platform/native_web_view.h"
 #include "platform/native_window.h"
 #include "platform/web_view_client.h"
 #include "platform/web_view_options.h"
 #include "platform/window_events.h"
 #include "shell/handler_guard.h"
+#include "shell/loop_poster.h"
+#include "shell/page_events.h"
 #include "shell/script_queue.h"
+#include "shell/web_view_routes.h"
 #include "shell/window_event_producer.h"
 
 #include <cstdint>
@@ -19,29 +21,18 @@
 
 namespace orvelant {
 
-class EventChannel;
 class ShellWindow;
 
 // What a window needs from the application around it. A handler that throws is reported
-// through fail() (HandlerFailureSink).
-class ShellWindowDelegate : public HandlerFailureSink {
+// through fail() (HandlerFailureSink); scripts asked for off the main thread go through
+// the loop (LoopPoster).
+class ShellWindowDelegate : public HandlerFailureSink, public LoopPoster {
 public:
     // The close-request pass, after the window's own hooks: the application's callback
     // sees the request and may prevent it. Returns true when the close is prevented.
     virtual bool on_close_requested(ShellWindow&) = 0;
     virtual void on_window_destroyed(WindowId) = 0;
-    // Where the window's events go to the pages; nothing while there is no bridge.
-    virtual EventChannel* event_channel() = 0;
     virtual std::optional<std::filesystem::path> downloads_dir() = 0;
-    // Answers for the web view's custom schemes, through `responder`.
-    virtual void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder responder) = 0;
-    virtual void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) = 0;
-    // A new document committed in the window's web view: what was kept for the last one
-    // goes.
-    virtual void on_page_committed(ShellWindow&) = 0;
-    // Any thread: runs `task` on the main thread on a later turn of the loop.
-    virtual void post(std::function<void()> task) = 0;
-    virtual bool on_main_thread() const = 0;
 };
 
 // One window with the web view that fills it: the core side of both, answering their
@@ -49,7 +40,8 @@ public:
 // throws fails the application instead of unwinding into the backend.
 class ShellWindow final : public WindowEventSink, public WebViewClient {
 public:
-    ShellWindow(WindowId, std::string label, ShellWindowDelegate&);
+    // `events`: what the pages hear of this window.
+    ShellWindow(WindowId, std::string label, ShellWindowDelegate&, PageEvents& events);
     ~ShellWindow() override;
 
     WindowId id() const { return m_id; }
@@ -57,13 +49,13 @@ public:
     NativeWindow* native_window() const { return m_window.get(); }
     NativeWebView* web_view() const { return m_web_view.get(); }
     WebViewOptions const& web_view_options() const { return m_web_view_options; }
-    // What pages created through commands, held by this window and by its web view.
-    ResourceTable& window_resources() { return m_window_resources; }
-    ResourceTable& web_view_resources() { return m_web_view_resources; }
     // Which document the web view shows: advanced at every commit.
     std::uint64_t document() const { return m_document; }
 
     void attach_window(std::unique_ptr<NativeWindow>);
+    // Where the web view's scheme requests and script messages go: before the native web
+    // view exists, which may ask at once.
+    void route_web_view(WebViewRoutes routes) { m_routes = std::move(routes); }
     void attach_web_view(std::unique_ptr<NativeWebView>, WebViewOptions);
 
     // Runs the close-request protocol: the native close is already refused; a page that
@@ -72,10 +64,6 @@ public:
     void request_close();
     // Closes at once, skipping the protocol.
     void destroy();
-
-    // The app-scheme handler of this web view, bound to its window origin.
-    void set_app_scheme_handler(std::function<SchemeResponse(SchemeRequest const&)> handler) { m_app_scheme = std::move(handler); }
-    SchemeResponse answer_app_scheme(SchemeRequest const&) const;
 
     // Any thread. Runs script in the page; before the first commit it waits in the
     // script queue. Off the main thread it is handed to the loop.
@@ -107,8 +95,7 @@ public:
     void on_navigation_button(NavigationButtonEvent const&) override;
 
 private:
-    // The shell's own window-event hook: hands the event to the pages' listeners. A
-    // failed emission changes nothing here.
+    // The shell's own window-event hook: hands the event to the pages.
     void forward_window_event(std::optional<WindowEventMessage> const&);
     // Turns a native window event into the page's event, while the window lives; called
     // from the backend, so guarded like every handler.
@@ -118,14 +105,13 @@ private:
     WindowId m_id;
     std::string m_label;
     ShellWindowDelegate& m_delegate;
+    PageEvents& m_page_events;
     std::unique_ptr<NativeWindow> m_window;
     std::unique_ptr<NativeWebView> m_web_view;
     WebViewOptions m_web_view_options;
-    std::function<SchemeResponse(SchemeRequest const&)> m_app_scheme;
+    WebViewRoutes m_routes;
     ScriptQueue m_script_queue;
     std::optional<WindowEventProducer> m_events;
-    ResourceTable m_window_resources;
-    ResourceTable m_web_view_resources;
     std::uint64_t m_document { 0 };
     bool m_destroyed { false };
     // Lets a script handed to the loop find this window, or learn that it has gone; both

@@ -1,7 +1,7 @@
 #include "shell/window_event_producer.h"
 
-#include "platform/fatal.h"
 #include "platform/units.h"
+#include "platform/fatal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +104,7 @@ WindowEventMessage WindowEventProducer::file_drop(FileDropEvent const& event)
 
 WindowEventMessage WindowEventProducer::close_requested()
 {
-    return { "shell://close-requested", WindowEventAudience::Window, "null" };
+    return { std::string(close_requested_event), WindowEventAudience::Window, "null" };
 }
 
 WindowEventMessage WindowEventProducer::destroyed()

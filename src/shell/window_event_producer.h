@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvelant {
 
@@ -17,6 +18,10 @@ enum class WindowEventAudience {
     Label,
     Everyone,
 };
+
+// The event a window's close request sends its pages; a page listening for it holds the
+// close.
+inline constexpr std::string_view close_requested_event = "shell://close-requested";
 
 struct WindowEventMessage {
     std::string name;

@@ -1,10 +1,6 @@
 #include "shell/window_manager.h"
 
 #include "assets/app_context.h"
-#include "assets/app_scheme_handler.h"
-#include "bridge/callback_script.h"
-#include "bridge/event_channel.h"
-#include "config/url_origin.h"
 #include "platform/units.h"
 #include "shell/creation_errors.h"
 #include "shell/legacy_cache.h"
@@ -33,10 +29,22 @@ bool automation_requested()
 
 }
 
+class WindowManager::Unheard final : public PageEvents {
+public:
+    void window_created(WindowId, std::string const&, std::string const&) override { }
+    void window_event(std::string const&, WindowEventMessage const&) override { }
+    bool page_holds_close(std::string const&) const override { return false; }
+    void navigation_button(WindowId, NavigationButtonEvent const&) override { }
+    void page_committed(WindowId, std::string const&) override { }
+    void web_view_gone(WindowId, std::string const&) override { }
+};
+
 WindowManager::WindowManager(Platform& platform, AppContext const& context, ShellWindowDelegate& delegate)
     : m_platform(platform)
     , m_context(context)
     , m_delegate(delegate)
+    , m_unheard(std::make_unique<Unheard>())
+    , m_page_events(m_unheard.get())
 {
 }
 
@@ -109,13 +117,7 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
         place_window(options, monitors, m_platform.primary_monitor());
     }
 
-    auto shell_window = std::make_unique<ShellWindow>(id, options.label, m_delegate);
-    // The context outlives every window: the handler borrows its policy.
-    std::shared_ptr<SecurityPolicy const> policy(std::shared_ptr<void> {}, &m_context.security);
-    shell_window->set_app_scheme_handler(
-        [handler = AppSchemeHandler(m_context.assets, std::move(policy), window_origin_of(web_view_options.url))](SchemeRequest const& request) {
-            return handler.handle(request);
-        });
+    auto shell_window = std::make_unique<ShellWindow>(id, options.label, m_delegate, *m_page_events);
     auto native_window = m_platform.create_window(id, options, *shell_window);
     if (!native_window)
         return std::unexpected(std::string(window_refused_message));
@@ -133,8 +135,12 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
     if (web_view_options.data_store.persistent)
         check_data_folder(web_view_options.data_store.directory);
     web_view_options.automation = automation_requested();
-    web_view_options.custom_schemes = { "shell", "ipc" };
-    web_view_options.script_message_handler = "ipc";
+    if (m_routes) {
+        auto routes = m_routes(id, web_view_options);
+        web_view_options.custom_schemes = routes.scheme_names();
+        web_view_options.script_message_handler = routes.message_handler;
+        shell_window->route_web_view(std::move(routes));
+    }
     if (m_page_scripts)
         web_view_options.initialization_scripts = m_page_scripts(options.label, web_view_options);
     // Before the engine opens the store, so it finds its caches where it now keeps them.
@@ -156,23 +162,12 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
         std::lock_guard lock(m_mutex);
         m_window_labels.emplace(options.label, id);
         m_web_view_labels.emplace(web_view_options.label, id);
-        m_web_contexts[web_view_options.data_directory.value_or(std::filesystem::path {})].insert(web_view_options.label);
         m_windows.emplace(id, std::move(shell_window));
     }
     m_platform.activate();
-    announce(*created, web_view_options.label);
+    // Before the new page can listen: only other pages hear of it.
+    m_page_events->window_created(id, created->label(), web_view_options.label);
     return created;
-}
-
-void WindowManager::announce(ShellWindow& window, std::string const& web_view_label)
-{
-    auto* channel = m_delegate.event_channel();
-    if (!channel)
-        return;
-    // Before the new page can listen: only other pages hear of it. A failed emission
-    // does not undo the creation.
-    (void)channel->emit_event("shell://webview-created", dump_json({ { "label", web_view_label } }));
-    (void)channel->emit_event("shell://window-created", dump_json({ { "label", window.label() } }));
 }
 
 void WindowManager::check_data_folder(std::filesystem::path const& folder)
@@ -253,17 +248,7 @@ std::unique_ptr<ShellWindow> WindowManager::remove(WindowId id)
     m_windows.erase(it);
     m_window_labels.erase(window->label());
     m_web_view_labels.erase(window->web_view_options().label);
-    for (auto context = m_web_contexts.begin(); context != m_web_contexts.end();) {
-        context->second.erase(window->web_view_options().label);
-        context = context->second.empty() ? m_web_contexts.erase(context) : std::next(context);
-    }
     return window;
-}
-
-std::map<std::filesystem::path, std::set<std::string>> WindowManager::web_contexts() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_web_contexts;
 }
 
 }

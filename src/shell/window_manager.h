@@ -4,7 +4,9 @@
 #include "platform/web_view_options.h"
 #include "platform/window_options.h"
 #include "shell/options_from_definition.h"
+#include "shell/page_events.h"
 #include "shell/shell_window.h"
+#include "shell/web_view_routes.h"
 
 #include <expected>
 #include <filesystem>
@@ -45,13 +47,14 @@ public:
     // Returns the window so the caller can release it after the native callback returns.
     std::unique_ptr<ShellWindow> remove(WindowId);
 
-    // The web context registry: data directory (empty for none) → labels of the web
-    // views sharing it.
-    std::map<std::filesystem::path, std::set<std::string>> web_contexts() const;
-
     // What gives each new web view its document-start scripts.
     using PageScriptSource = std::function<std::vector<std::string>(std::string const& window_label, WebViewOptions const&)>;
     void set_page_scripts(PageScriptSource source) { m_page_scripts = std::move(source); }
+    // What gives each new web view its routes; the engine registers the schemes they name.
+    using RouteSource = std::function<WebViewRoutes(WindowId, WebViewOptions const&)>;
+    void set_routes(RouteSource source) { m_routes = std::move(source); }
+    // What the pages hear of the windows, from every window created after this.
+    void set_page_events(PageEvents& events) { m_page_events = &events; }
 
     // The per-user data and cache folders of the application.
     std::filesystem::path app_data_dir() const;
@@ -59,8 +62,6 @@ public:
     WebViewPaths web_view_paths() const { return { app_data_dir(), app_cache_dir() }; }
 
 private:
-    // Tells every listener that the window and its web view exist.
-    void announce(ShellWindow&, std::string const& web_view_label);
     std::expected<ShellWindow*, std::string> create_on_main_thread(WindowOptions, WebViewOptions);
     using LabelIndex = std::map<std::string, WindowId, std::less<>>;
     ShellWindow* find_labelled(LabelIndex const&, std::string_view label) const;
@@ -72,12 +73,16 @@ private:
     AppContext const& m_context;
     ShellWindowDelegate& m_delegate;
     PageScriptSource m_page_scripts;
+    RouteSource m_routes;
+    // Until the pages are wired, there is nobody to hear.
+    class Unheard;
+    std::unique_ptr<PageEvents> m_unheard;
+    PageEvents* m_page_events;
 
     mutable std::mutex m_mutex;
     std::map<WindowId, std::unique_ptr<ShellWindow>> m_windows;
     LabelIndex m_window_labels;
     LabelIndex m_web_view_labels;
-    std::map<std::filesystem::path, std::set<std::string>> m_web_contexts;
     // Main thread only, as creation is.
     std::set<std::filesystem::path> m_checked_data_folders;
     WindowId m_next_id { 1 };

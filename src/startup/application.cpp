@@ -1,6 +1,8 @@
 #include "startup/application.h"
 
 #include "bridge/bridge.h"
+#include "bridge/bridge_page_events.h"
+#include "bridge/window_manager_host.h"
 #include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
 #include "shell/default_menu.h"
@@ -9,37 +11,9 @@
 #include "platform/main_thread.h"
 #include "shell/handler_guard.h"
 #include "platform/fatal.h"
+#include "startup/page_routes.h"
 
 namespace orvelant {
-
-namespace {
-
-SchemeResponse plain_text_error(std::string text)
-{
-    return { 500, { { "Content-Type", "text/plain" } }, std::move(text) };
-}
-
-std::optional<EditingCommand> editing_command_for(PredefinedItemKind kind)
-{
-    switch (kind) {
-    case PredefinedItemKind::Undo:
-        return EditingCommand::Undo;
-    case PredefinedItemKind::Redo:
-        return EditingCommand::Redo;
-    case PredefinedItemKind::Cut:
-        return EditingCommand::Cut;
-    case PredefinedItemKind::Copy:
-        return EditingCommand::Copy;
-    case PredefinedItemKind::Paste:
-        return EditingCommand::Paste;
-    case PredefinedItemKind::SelectAll:
-        return EditingCommand::SelectAll;
-    default:
-        return std::nullopt;
-    }
-}
-
-}
 
 Application::Application(ShellBuilder builder, AppContext context, Platform& platform, RunCallback callback)
     : m_builder(std::move(builder))
@@ -61,8 +35,10 @@ std::expected<int, RunError> Application::run()
     m_platform.set_application_sink(*this);
     m_platform.set_desktop_identity(desktop_identity(m_context));
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
-    m_window_access = std::make_unique<RegistryWindowAccess>(*m_windows, m_platform);
-    m_bridge = std::make_unique<Bridge>(*this, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
+    m_item_actions = std::make_unique<PredefinedItemActions>(
+        *m_windows, m_platform, [this](WindowId id) { request_close(id); }, [this] { quit(); });
+    m_bridge_host = std::make_unique<WindowManagerHost>(*m_windows, m_platform, *this, *this);
+    m_bridge = std::make_unique<Bridge>(*m_bridge_host, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
     for (auto& plugin : core_plugins({ *m_bridge, m_context }))
         m_bridge->plugins().add(std::move(plugin));
     m_windows->set_page_scripts([this](std::string const& window_label, WebViewOptions const& options) {
@@ -73,6 +49,9 @@ std::expected<int, RunError> Application::run()
             .zoom_hotkeys_enabled = options.zoom_hotkeys_enabled,
         });
     });
+    m_windows->set_routes([this](WindowId id, WebViewOptions const& options) { return page_routes(m_context, *m_bridge, id, options); });
+    m_page_events = std::make_unique<BridgePageEvents>(*m_bridge);
+    m_windows->set_page_events(*m_page_events);
 
     auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
     if (!menu)
@@ -87,11 +66,8 @@ std::expected<int, RunError> Application::run()
     // No native callback runs any more: windows destroyed on the last turns can go.
     release_retired_windows();
 
-    // Pages' objects go before the windows that own their tables.
-    for (auto& release : m_exit_releases)
-        release();
-    m_exit_releases.clear();
-    m_resources.clear();
+    // What pages made for the whole run goes before the windows.
+    m_bridge->resources().release_application();
     m_window_menus.clear();
 
     if (m_fatal)
@@ -166,14 +142,6 @@ void Application::request_close(WindowId id)
     });
 }
 
-void Application::request_destroy(WindowId id)
-{
-    post([this, id] {
-        if (auto* window = m_windows->find(id))
-            window->destroy();
-    });
-}
-
 void Application::handle_exit_request(std::optional<int> code)
 {
     RunEvent event { RunEventKind::ExitRequested };
@@ -207,74 +175,9 @@ void Application::fail(std::string message)
     m_platform.loop().quit();
 }
 
-void Application::on_exit_release(std::function<void()> release)
-{
-    m_exit_releases.push_back(std::move(release));
-}
-
-void Application::on_menu_item(PredefinedItemKind kind, std::optional<WindowId> focused)
-{
-    auto* window = focused ? m_windows->find(*focused) : nullptr;
-    auto* native = window ? window->native_window() : nullptr;
-    if (auto command = editing_command_for(kind)) {
-        if (window && window->web_view())
-            window->web_view()->editing_command(*command);
-        return;
-    }
-    switch (kind) {
-    case PredefinedItemKind::CloseWindow:
-        if (focused)
-            request_close(*focused);
-        break;
-    case PredefinedItemKind::Quit:
-        quit();
-        break;
-    case PredefinedItemKind::About:
-        // Reaches on_about_item with the item's own metadata.
-        break;
-    case PredefinedItemKind::Minimize:
-        if (native)
-            native->minimize();
-        break;
-    case PredefinedItemKind::Maximize:
-        if (native)
-            native->set_maximized(!native->is_maximized());
-        break;
-    case PredefinedItemKind::Fullscreen:
-        if (native)
-            native->set_fullscreen(!native->is_fullscreen());
-        break;
-    case PredefinedItemKind::Hide:
-        for (auto id : m_windows->window_ids())
-            if (auto* each = m_windows->find(id); each && each->native_window())
-                each->native_window()->minimize();
-        break;
-    case PredefinedItemKind::BringAllToFront:
-    case PredefinedItemKind::ShowAll:
-        for (auto id : m_windows->window_ids())
-            if (auto* each = m_windows->find(id); each && each->native_window())
-                each->native_window()->focus();
-        break;
-    default:
-        break;
-    }
-}
-
-void Application::on_about_item(std::optional<AboutMetadata> const& about, std::optional<WindowId>)
-{
-    // Without metadata the panel shows what the system knows, which is nothing here.
-    m_platform.show_about(about.value_or(AboutMetadata {}));
-}
-
 void Application::on_menu_node(MenuNode& node, std::optional<WindowId> window)
 {
-    guard_handler(*this, [&] { activate_menu_node(node, *this, window); });
-}
-
-std::optional<WindowId> Application::window_labelled(std::string_view label) const
-{
-    auto* window = m_windows->find_by_label(label);
-    return window ? std::optional(window->id()) : std::nullopt;
+    guard_handler(*this, [&] { activate_menu_node(node, *m_item_actions, window); });
 }
 
 std::shared_ptr<MenuNode> Application::replace_app_menu(std::shared_ptr<MenuNode> menu)
@@ -326,8 +229,6 @@ void Application::on_window_destroyed(WindowId id)
     if (!removed)
         return;
     m_window_menus.erase(id);
-    if (m_bridge)
-        m_bridge->web_view_gone(id);
     // The window and its native object are still on the native callback's stack. A
     // loop that has stopped drops the release turn; run() then releases them itself.
     bool release_posted = !m_retired_windows.empty();
@@ -336,11 +237,6 @@ void Application::on_window_destroyed(WindowId id)
         m_platform.loop().post([this] { release_retired_windows(); });
     if (m_windows->empty())
         request_exit();
-}
-
-EventChannel* Application::event_channel()
-{
-    return m_bridge ? &m_bridge->events() : nullptr;
 }
 
 void Application::release_retired_windows()
@@ -356,57 +252,9 @@ std::optional<std::filesystem::path> Application::downloads_dir()
     return m_platform.downloads_dir();
 }
 
-void Application::on_scheme_request(ShellWindow& window, std::string const& scheme, SchemeRequest request, SchemeResponder responder)
-{
-    if (scheme == "shell")
-        responder.respond(window.answer_app_scheme(request));
-    else if (scheme == "ipc")
-        m_bridge->handle_ipc_request(window.id(), std::move(request), std::move(responder));
-    else
-        responder.respond(plain_text_error("no handler for the " + scheme + " scheme"));
-}
-
-void Application::on_script_message(ShellWindow& window, std::string_view body, std::string const& page_url)
-{
-    m_bridge->handle_script_message(window.id(), body, page_url);
-}
-
-void Application::on_page_committed(ShellWindow& window)
-{
-    if (m_bridge)
-        m_bridge->page_committed(window.id(), window.web_view_options().label);
-}
-
 bool Application::on_main_thread() const
 {
     return m_platform.loop().is_loop_thread();
-}
-
-std::optional<WebViewLabels> Application::labels(WebViewId id) const
-{
-    auto* window = m_windows->find(id);
-    if (!window || !window->web_view())
-        return std::nullopt;
-    return WebViewLabels { window->label(), window->web_view_options().label, window->document() };
-}
-
-ResourceTable* Application::resources(ResourceOwner owner, WebViewId id)
-{
-    if (owner == ResourceOwner::Application)
-        return &m_resources;
-    auto* window = m_windows->find(id);
-    if (!window)
-        return nullptr;
-    return owner == ResourceOwner::Window ? &window->window_resources() : &window->web_view_resources();
-}
-
-bool Application::evaluate_script(WebViewId id, std::string script)
-{
-    auto* window = m_windows->find(id);
-    if (!window || !window->web_view())
-        return false;
-    window->evaluate_script(std::move(script));
-    return true;
 }
 
 }

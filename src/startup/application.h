@@ -1,11 +1,10 @@
 #pragma once
 
-#include "bridge/bridge_host.h"
 #include "bridge/menu_host.h"
 #include "assets/app_context.h"
 #include "platform/platform.h"
 #include "shell/menu_model.h"
-#include "shell/registry_window_access.h"
+#include "shell/predefined_item_actions.h"
 #include "shell/window_manager.h"
 #include "startup/run_event.h"
 #include "startup/shell_builder.h"
@@ -44,12 +43,12 @@ struct RunError {
 // The running application: owns the context, the run loop's window store and the
 // application menu, and decides when the process ends. Main thread only unless said.
 class Bridge;
+class BridgePageEvents;
+class WindowManagerHost;
 
 class Application final : public MenuActivationSink,
-                          public PredefinedItemHandler,
                           public ApplicationEventSink,
                           public ShellWindowDelegate,
-                          public BridgeHost,
                           public MenuHost {
 public:
     Application(ShellBuilder, AppContext, Platform&, RunCallback = {});
@@ -62,7 +61,6 @@ public:
     Platform& platform() { return m_platform; }
     WindowManager& windows() { return *m_windows; }
     Bridge& bridge() { return *m_bridge; }
-    ShellBuilder const& builder() const { return m_builder; }
     ShellEnvironment const& environment() const { return m_environment; }
     void set_environment(ShellEnvironment environment) { m_environment = std::move(environment); }
 
@@ -71,7 +69,6 @@ public:
     void post(std::function<void()> task) override;
     void request_exit(std::optional<int> code = std::nullopt);
     void request_close(WindowId);
-    void request_destroy(WindowId);
 
     // Ends the application now with status 0: no exit request, nothing can veto.
     void quit();
@@ -80,15 +77,9 @@ public:
     // after it has returned, with status 101.
     void fail(std::string message) override;
 
-    // A table of objects pages created through the bridge; released at exit.
-    void on_exit_release(std::function<void()> release);
-
     // MenuActivationSink. Menu clicks come from the backend's C callbacks: a page's click
     // handler that throws stops the run like any other handler.
     void on_menu_node(MenuNode&, std::optional<WindowId>) override;
-    // PredefinedItemHandler: reached through on_menu_node, inside its guard.
-    void on_menu_item(PredefinedItemKind, std::optional<WindowId>) override;
-    void on_about_item(std::optional<AboutMetadata> const&, std::optional<WindowId>) override;
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
@@ -96,23 +87,12 @@ public:
     // ShellWindowDelegate
     bool on_close_requested(ShellWindow&) override;
     void on_window_destroyed(WindowId) override;
-    EventChannel* event_channel() override;
     std::optional<std::filesystem::path> downloads_dir() override;
-    void on_scheme_request(ShellWindow&, std::string const& scheme, SchemeRequest, SchemeResponder) override;
-    void on_script_message(ShellWindow&, std::string_view body, std::string const& page_url) override;
-    void on_page_committed(ShellWindow&) override;
-    // BridgeHost (post is the one above)
     bool on_main_thread() const override;
-    std::optional<WebViewLabels> labels(WebViewId) const override;
-    bool evaluate_script(WebViewId, std::string script) override;
-    ResourceTable* resources(ResourceOwner, WebViewId) override;
-    MenuHost* menus() override { return this; }
     // MenuHost
-    std::optional<WindowId> window_labelled(std::string_view label) const override;
     std::shared_ptr<MenuNode> replace_app_menu(std::shared_ptr<MenuNode>) override;
     std::expected<std::shared_ptr<MenuNode>, std::string> replace_window_menu(WindowId, std::shared_ptr<MenuNode>) override;
     std::expected<void, std::string> popup_menu(WindowId, std::shared_ptr<MenuNode>, std::optional<MenuPosition>) override;
-    WindowAccess* window_access() override { return m_window_access.get(); }
 
 private:
     void on_ready();
@@ -130,13 +110,13 @@ private:
     std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
+    std::unique_ptr<PredefinedItemActions> m_item_actions;
     // Destroyed windows wait here until no native callback can still be running on them:
     // a later turn of the loop, or the loop's end when it takes no more turns.
     std::vector<std::unique_ptr<ShellWindow>> m_retired_windows;
-    std::unique_ptr<RegistryWindowAccess> m_window_access;
+    std::unique_ptr<WindowManagerHost> m_bridge_host;
     std::unique_ptr<Bridge> m_bridge;
-    ResourceTable m_resources;
-    std::vector<std::function<void()>> m_exit_releases;
+    std::unique_ptr<BridgePageEvents> m_page_events;
     std::optional<int> m_exit_code;
     std::optional<std::string> m_fatal;
     bool m_exit_delivered { false };

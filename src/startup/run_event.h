@@ -4,8 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace orvelant {
 
@@ -16,7 +14,6 @@ enum class RunEventKind {
     ExitRequested,
     Exit,
     Reopen,
-    OpenedUrls,
     CloseRequested,
 };
 
@@ -32,7 +29,6 @@ struct RunEvent {
     std::optional<int> exit_code;
     // Reopen: whether any window is visible.
     bool has_visible_windows { false };
-    std::vector<std::string> urls;
     // CloseRequested: the window asked to close.
     std::optional<WindowId> window;
 

@@ -3,6 +3,7 @@
 #include "e2e_harness.h"
 
 #include "bridge/bridge.h"
+#include "bridge/no_windows.h"
 
 #include <functional>
 #include <memory>
@@ -30,9 +31,14 @@ public:
     bool on_main_thread() const override;
     std::optional<WebViewLabels> labels(WebViewId) const override;
     bool evaluate_script(WebViewId, std::string script) override;
+    WindowAccess& window_access() override { return m_nothing; }
+    MenuHost& menus() override { return m_nothing; }
 
 protected:
     WebViewId m_id;
+
+private:
+    NoWindows m_nothing;
 };
 
 // Sends the "ipc" requests and script messages of web view `id` to the bridge; pages

@@ -233,9 +233,6 @@ void PrintTo(RunEventKind kind, std::ostream* out)
     case RunEventKind::Reopen:
         *out << "Reopen";
         return;
-    case RunEventKind::OpenedUrls:
-        *out << "OpenedUrls";
-        return;
     case RunEventKind::CloseRequested:
         *out << "CloseRequested";
         return;

@@ -1,3 +1,4 @@
+#include "bridge/bridge.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/menu_model.h"
 #include "startup/application.h"
@@ -48,6 +49,23 @@ struct Harness {
     long count(RunEventKind kind) const { return std::count(events.begin(), events.end(), kind); }
 };
 
+// An object a page made for the whole run, which says when it is released.
+struct ReleaseFlag final : Resource {
+    explicit ReleaseFlag(bool& released)
+        : m_released(released)
+    {
+    }
+    ~ReleaseFlag() override { m_released = true; }
+
+private:
+    bool& m_released;
+};
+
+void hold_until_released(Application& application, bool& released)
+{
+    application.bridge().resources().table(ResourceOwner::Application, 0)->add(std::make_shared<ReleaseFlag>(released));
+}
+
 }
 
 TEST(Application, ReadyCreatesTheMainWindowCentredWithItsPage)
@@ -87,7 +105,7 @@ TEST(Application, ClosingTheOnlyWindowExitsWithZeroAfterReleasingResources)
 {
     Harness harness;
     bool released = false;
-    harness.application->on_exit_release([&] { released = true; });
+    harness.then([&] { hold_until_released(*harness.application, released); });
     harness.then([&] { harness.main_window()->sink().on_close_requested(); });
     auto status = harness.application->run();
     ASSERT_TRUE(status);
@@ -443,7 +461,7 @@ TEST(Application, ATerminationSignalQuitsWithZeroAndCannotBeVetoed)
 {
     Harness harness;
     bool released = false;
-    harness.application->on_exit_release([&] { released = true; });
+    harness.then([&] { hold_until_released(*harness.application, released); });
     harness.react = [](RunEvent& event) {
         if (event.kind == RunEventKind::ExitRequested)
             event.prevent();

@@ -33,7 +33,7 @@ TEST(PageLifetime, ANewDocumentReleasesTheLastOnesObjectsButNotTheInstalledMenu)
     std::vector<std::string> installed;
     std::size_t held_before = 0, held_after = 0;
     s.then([&] {
-        auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
+        auto* table = s.harness.application->bridge().resources().table(ResourceOwner::WebView, s.main_window());
         ASSERT_NE(table, nullptr);
         ASSERT_TRUE(s.harness.platform.app_menu());
         installed = s.harness.platform.app_menu()->lines();

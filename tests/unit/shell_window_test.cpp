@@ -25,13 +25,39 @@ public:
     bool on_close_requested(ShellWindow&) override { return raise(), false; }
     void on_window_destroyed(WindowId) override { raise(); }
     std::optional<std::filesystem::path> downloads_dir() override { return raise(), std::nullopt; }
-    void on_scheme_request(ShellWindow&, std::string const&, SchemeRequest, SchemeResponder) override { raise(); }
-    void on_script_message(ShellWindow&, std::string_view, std::string const&) override { raise(); }
-    void on_page_committed(ShellWindow&) override { raise(); }
     void post(std::function<void()>) override { raise(); }
     bool on_main_thread() const override { return true; }
-    EventChannel* event_channel() override { return nullptr; }
 };
+
+// Pages that hear nothing of the window, and whose handling of a new document throws what
+// the test says.
+class ThrowingPageEvents final : public PageEvents {
+public:
+    explicit ThrowingPageEvents(std::function<void()> const& raise)
+        : m_raise(raise)
+    {
+    }
+
+    void window_created(WindowId, std::string const&, std::string const&) override { }
+    void window_event(std::string const&, WindowEventMessage const&) override { }
+    bool page_holds_close(std::string const&) const override { return false; }
+    void navigation_button(WindowId, NavigationButtonEvent const&) override { }
+    void page_committed(WindowId, std::string const&) override { m_raise(); }
+    void web_view_gone(WindowId, std::string const&) override { }
+
+private:
+    std::function<void()> const& m_raise;
+};
+
+// The routes of a web view whose handlers throw what the test says.
+WebViewRoutes throwing_routes(std::function<void()> const& raise)
+{
+    WebViewRoutes routes;
+    routes.schemes.emplace_back("ipc", [&raise](SchemeRequest, SchemeResponder) { raise(); });
+    routes.message_handler = "ipc";
+    routes.messages = [&raise](std::string_view, std::string const&) { raise(); };
+    return routes;
+}
 
 }
 
@@ -57,7 +83,9 @@ TEST(ShellWindow, ANativeEventWhoseHandlerThrowsReportsAFailureAndAnswersSafely)
             SCOPED_TRACE(std::string(entry.name) + ", " + thrower.name);
             ThrowingDelegate delegate;
             delegate.raise = thrower.raise;
-            ShellWindow window(1, "main", delegate);
+            ThrowingPageEvents pages(delegate.raise);
+            ShellWindow window(1, "main", delegate, pages);
+            window.route_web_view(throwing_routes(delegate.raise));
             bool safe = false;
             EXPECT_NO_THROW(safe = entry.deliver(window));
             EXPECT_TRUE(safe);

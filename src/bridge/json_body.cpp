@@ -28,6 +28,12 @@ JsonBody::JsonBody(std::shared_ptr<State> state)
 
 std::expected<JsonBody, std::string> JsonBody::from_text(std::string text)
 {
+    // The JSON reader scans in wide blocks: with this much room after the text it reads
+    // the text where it lies, at arrival and again when the values are built, instead of
+    // copying it each time.
+    constexpr std::size_t reader_padding = 64;
+    if (text.capacity() - text.size() < reader_padding)
+        text.reserve(text.size() + reader_padding);
     auto checked = check_bounded_json(text, text.capacity() - text.size());
     if (!checked)
         return std::unexpected(std::move(checked.error()));

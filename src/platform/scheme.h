@@ -11,15 +11,11 @@ namespace orvelant {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
-inline constexpr std::size_t scheme_body_spare = 64;
-
 // A request for a custom-scheme URL as the web view hands it over.
 struct SchemeRequest {
     std::string method;
     std::string url;
     HeaderList headers;
-    // Backends leave at least scheme_body_spare bytes of capacity after the body: the JSON
-    // reader scans in wide blocks and can then read a body where it lies, without a copy.
     std::string body;
 
     // The value of the first header named `name` (compared without regard to case).

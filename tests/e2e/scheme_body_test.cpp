@@ -18,9 +18,8 @@ std::string pattern(std::size_t size)
     return text;
 }
 
-// A body comes whole, whatever its size and whether the stream can say its size ahead,
-// with the spare room after it that lets the JSON reader read it in place.
-TEST(SchemeBody, ComesWholeWithSpareRoomAfterIt)
+// A body comes whole, whatever its size and whether the stream can say its size ahead.
+TEST(SchemeBody, ComesWhole)
 {
     for (std::size_t size : { 0, 1, 100, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, 40'000 }) {
         auto text = pattern(size);
@@ -34,7 +33,6 @@ TEST(SchemeBody, ComesWholeWithSpareRoomAfterIt)
         for (GInputStream* stream : { seekable, unseekable }) {
             auto body = gtk::read_scheme_body(stream);
             EXPECT_EQ(body, text) << size;
-            EXPECT_GE(body.capacity() - body.size(), scheme_body_spare) << size;
             g_object_unref(stream);
         }
     }

@@ -100,7 +100,7 @@ std::string read_scheme_body(GInputStream* stream)
         expected = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream))) + 1;
         g_seekable_seek(G_SEEKABLE(stream), 0, G_SEEK_SET, nullptr, nullptr);
     }
-    body.reserve(expected + scheme_body_spare);
+    body.reserve(expected);
     std::size_t used = 0;
     for (;;) {
         gsize read = 0;
@@ -109,11 +109,8 @@ std::string read_scheme_body(GInputStream* stream)
             return used + read;
         });
         used += read;
-        if (read < expected) {
-            if (body.capacity() - body.size() < scheme_body_spare)
-                body.reserve(body.size() + scheme_body_spare);
+        if (read < expected)
             return body;
-        }
         expected = used;
     }
 }

@@ -106,7 +106,7 @@ public:
         options.custom_schemes = { "shell", "ipc" };
         options.script_message_handler = "ipc";
         options.initialization_scripts
-            = page_scripts(settings, product_security_policy(), os_name, render_transport_script(invoke_key, os_name));
+            = page_scripts(settings, product_security_policy(), os_name, render_transport_script(invoke_key));
         options.initialization_scripts.push_back(document_reporter);
         auto view = platform().create_web_view(*this->window, options, client);
         EXPECT_TRUE(view) << view.error();

@@ -33,7 +33,7 @@ public:
 
     NativeWindow* shown_window { nullptr };
 
-    WindowAccess* window_access() override { return this; }
+    WindowAccess& window_access() override { return *this; }
 
     std::vector<WindowListing> windows() const override
     {

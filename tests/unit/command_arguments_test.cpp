@@ -64,11 +64,11 @@ TEST(ResourcesPlugin, CloseLooksInTheWebViewThenTheWindowThenTheApplication)
     ResourceId in_web_view = 0, in_window = 0, in_application = 0;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
     harness.run([&](HeadlessWebView& web_view) {
-        auto& host = harness.application->bridge().host();
+        auto& resources = harness.application->bridge().resources();
         auto id = harness.platform.windows().front()->id();
-        auto* web_view_table = host.resources(ResourceOwner::WebView, id);
-        auto* window_table = host.resources(ResourceOwner::Window, id);
-        auto* application_table = host.resources(ResourceOwner::Application, id);
+        auto* web_view_table = resources.table(ResourceOwner::WebView, id);
+        auto* window_table = resources.table(ResourceOwner::Window, id);
+        auto* application_table = resources.table(ResourceOwner::Application, id);
         ASSERT_TRUE(web_view_table && window_table && application_table);
         in_web_view = web_view_table->add(std::make_shared<Marker>());
         in_window = window_table->add(std::make_shared<Marker>());

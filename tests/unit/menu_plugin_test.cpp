@@ -59,7 +59,7 @@ TEST(MenuCommands, APageBuildsTheApplicationMenuAndChangesItLive)
     // The menu it replaced is the default one, now held by the page.
     auto previous = s.result(replaced);
     ASSERT_TRUE(previous.is_array() && previous.size() == 2) << previous;
-    auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
+    auto* table = s.harness.application->bridge().resources().table(ResourceOwner::WebView, s.main_window());
     ASSERT_NE(table, nullptr);
     auto held = table->get_as<MenuResource>(previous[0].get<std::uint32_t>());
     ASSERT_TRUE(held);
@@ -267,7 +267,7 @@ TEST(MenuCommands, AnIconCanBeAnImageThePageMadeAndOutlivesIt)
     MenuSession session;
     auto& s = session;
     ResourceId image = 0;
-    auto table = [&] { return s.harness.application->resources(ResourceOwner::WebView, s.main_window()); };
+    auto table = [&] { return s.harness.application->bridge().resources().table(ResourceOwner::WebView, s.main_window()); };
     s.then([&] {
         auto made = make_image({ 1, 2, 3, 4, 5, 6, 7, 8 }, 2, 1);
         ASSERT_TRUE(made);
@@ -305,7 +305,7 @@ TEST(MenuCommands, AClickReachesThePageThroughItsChannel)
         auto* rendered = s.harness.platform.window_menu(s.main_window());
         ASSERT_TRUE(rendered);
         EXPECT_EQ(rendered->lines(), (Lines { "[ ] Nested" }));
-        auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
+        auto* table = s.harness.application->bridge().resources().table(ResourceOwner::WebView, s.main_window());
         auto greet = table->get_as<MenuResource>(s.rid(item))->node;
         auto before = s.web_view().evaluated().size();
         // The backend reports the clicks; the page hears of them on a later turn.
@@ -353,7 +353,7 @@ TEST(MenuCommands, AnAboutItemOpensThePanelWithItsOwnMetadata)
         { "name", "Ledger" }, { "version", "2.0.0" }, { "authors", json::array({ "Ada" }) } } } } } } } });
     s.then([&] {
         auto* sink = s.harness.platform.menu_sink();
-        auto* table = s.harness.application->resources(ResourceOwner::WebView, s.main_window());
+        auto* table = s.harness.application->bridge().resources().table(ResourceOwner::WebView, s.main_window());
         sink->on_menu_node(*table->get_as<MenuResource>(s.rid(about))->node, s.main_window());
         // The application menu's own About item, as installed at start-up.
         auto const& app = s.harness.platform.installed_menu()->items().front()->items().front();

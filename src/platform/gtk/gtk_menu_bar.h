@@ -27,7 +27,7 @@ public:
 
     GtkWidget* widget() const { return m_bar.get(); }
     GtkAccelGroup* accelerators() const { return m_accelerators.get(); }
-    bool reserves(guint key, GdkModifierType modifiers) const { return m_rendering->reserves(key, modifiers); }
+    bool activate_reserved(guint key, GdkModifierType modifiers) { return m_rendering->activate_reserved(key, modifiers); }
 
 private:
     GObjectPtr<GtkWidget> m_bar;

@@ -72,12 +72,19 @@ std::optional<GtkMenuRendering::Accelerator> GtkMenuRendering::accelerator_for(M
     return Accelerator { gdk_keyval_to_lower(key), GdkModifierType(modifiers) };
 }
 
-bool GtkMenuRendering::reserves(guint key, GdkModifierType modifiers) const
+bool GtkMenuRendering::activate_reserved(guint key, GdkModifierType modifiers)
 {
-    return std::ranges::any_of(m_entries, [&](Entry const& entry) {
+    auto found = std::ranges::find_if(m_entries, [&](Entry const& entry) {
         auto kind = entry.node->predefined();
         return kind && shortcut_precedes_page(*kind) && entry.accelerator == Accelerator { key, modifiers };
     });
+    if (found == m_entries.end() || !found->node->enabled())
+        return false;
+    // Straight to the item's action rather than through GTK's accelerator lookup, which
+    // refuses an item whose menu bar is not mapped yet (a menu installed a moment ago) and
+    // would let the key fall through to the page.
+    on_activate(nullptr, &*found);
+    return true;
 }
 
 void GtkMenuRendering::fill(Entry& container)

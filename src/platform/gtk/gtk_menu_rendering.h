@@ -30,9 +30,10 @@ public:
 
     void on_menu_changed(MenuNode const&, MenuChange) override;
 
-    // Whether the key (lower case, with only the accelerator modifiers) is the shortcut of
-    // a rendered item that shortcut_precedes_page reserves.
-    bool reserves(guint key, GdkModifierType modifiers) const;
+    // When the key (lower case, with only the accelerator modifiers) is the shortcut of an
+    // enabled rendered item that shortcut_precedes_page reserves, activates that item and
+    // returns true.
+    bool activate_reserved(guint key, GdkModifierType modifiers);
 
 private:
     struct Accelerator {

@@ -173,8 +173,7 @@ void GtkNativeWindow::on_destroy(GtkWidget*)
 gboolean GtkNativeWindow::on_key_press(GtkWidget* widget, GdkEventKey* event)
 {
     auto modifiers = GdkModifierType(event->state & gtk_accelerator_get_default_mod_mask());
-    if (m_menu_bar && m_menu_bar->reserves(gdk_keyval_to_lower(event->keyval), modifiers)
-        && gtk_window_activate_key(native(), event))
+    if (m_menu_bar && m_menu_bar->activate_reserved(gdk_keyval_to_lower(event->keyval), modifiers))
         return TRUE;
     if (!gtk_window_propagate_key_event(native(), event) && !gtk_window_activate_key(native(), event))
         gtk_bindings_activate_event(G_OBJECT(widget), event);

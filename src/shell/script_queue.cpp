@@ -9,31 +9,29 @@ ScriptQueue::ScriptQueue(ScriptEvaluator evaluate)
 {
 }
 
-void ScriptQueue::evaluate(std::string script, ScriptCompletion completion)
+void ScriptQueue::evaluate(std::string script)
 {
     {
         std::lock_guard lock(m_mutex);
         switch (m_state) {
         case State::WaitingForCommit:
-            m_pending.push_back({ std::move(script), {} });
+            m_pending.push_back(std::move(script));
             return;
         case State::Flushing:
             // The page exists, but the flusher is still running older scripts; joining
             // its batch keeps them in request order.
-            m_pending.push_back({ std::move(script), std::move(completion) });
+            m_pending.push_back(std::move(script));
             return;
         case State::Committed:
             break;
         }
     }
     m_evaluate(script);
-    if (completion)
-        completion();
 }
 
 void ScriptQueue::flush_on_commit()
 {
-    std::vector<Pending> batch;
+    std::vector<std::string> batch;
     {
         std::lock_guard lock(m_mutex);
         if (m_state != State::WaitingForCommit)
@@ -44,11 +42,8 @@ void ScriptQueue::flush_on_commit()
     // The evaluator runs without the lock held, so it may ask for further scripts
     // (they join the next batch) without deadlocking.
     for (;;) {
-        for (auto& pending : batch) {
-            m_evaluate(pending.script);
-            if (pending.completion)
-                pending.completion();
-        }
+        for (auto const& script : batch)
+            m_evaluate(script);
         batch.clear();
         std::lock_guard lock(m_mutex);
         if (m_pending.empty()) {

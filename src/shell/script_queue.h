@@ -7,8 +7,6 @@
 
 namespace orvelant {
 
-// Told that a script has been handed to the web view (the web view reports no result).
-using ScriptCompletion = std::move_only_function<void()>;
 // Hands one script to the web view. Called on the thread that asked for the script,
 // or, for scripts that waited, on the thread that reports the first commit; it must
 // forward to the main thread itself when it is not there.
@@ -21,25 +19,20 @@ class ScriptQueue {
 public:
     explicit ScriptQueue(ScriptEvaluator evaluate);
 
-    // Runs `script` now, or queues it until the first commit. A queued script's
-    // completion is dropped without being called.
-    void evaluate(std::string script, ScriptCompletion completion = {});
+    // Runs `script` now, or queues it until the first commit.
+    void evaluate(std::string script);
 
     // A navigation committed: the first call runs the queued scripts in order; later
     // calls do nothing.
     void flush_on_commit();
 
 private:
-    struct Pending {
-        std::string script;
-        ScriptCompletion completion;
-    };
     enum class State { WaitingForCommit, Flushing, Committed };
 
     ScriptEvaluator m_evaluate;
     std::mutex m_mutex;
     State m_state { State::WaitingForCommit };
-    std::vector<Pending> m_pending;
+    std::vector<std::string> m_pending;
 };
 
 }

@@ -23,13 +23,6 @@ public:
             m_log.push_back("run " + script);
         };
     }
-    ScriptCompletion completion(std::string script)
-    {
-        return [this, script = std::move(script)] {
-            std::lock_guard lock(m_mutex);
-            m_log.push_back("done " + script);
-        };
-    }
     std::vector<std::string> log()
     {
         std::lock_guard lock(m_mutex);
@@ -50,18 +43,18 @@ TEST(ScriptQueue, WaitsForTheFirstCommitThenRunsAtOnce)
     RecordingWebView web_view;
     ScriptQueue queue(web_view.evaluator());
 
-    queue.evaluate("a", web_view.completion("a"));
+    queue.evaluate("a");
     queue.evaluate("b");
-    queue.evaluate("c", web_view.completion("c"));
+    queue.evaluate("c");
     EXPECT_EQ(web_view.log(), Log {}) << "nothing may run before the page exists";
 
     queue.flush_on_commit();
-    EXPECT_EQ(web_view.log(), (Log { "run a", "run b", "run c" })) << "queued completions are dropped";
+    EXPECT_EQ(web_view.log(), (Log { "run a", "run b", "run c" }));
 
-    queue.evaluate("d", web_view.completion("d"));
+    queue.evaluate("d");
     queue.flush_on_commit();
     queue.evaluate("e");
-    EXPECT_EQ(web_view.log(), (Log { "run a", "run b", "run c", "run d", "done d", "run e" }))
+    EXPECT_EQ(web_view.log(), (Log { "run a", "run b", "run c", "run d", "run e" }))
         << "after the first commit scripts run immediately and a later commit replays nothing";
 }
 
@@ -73,14 +66,14 @@ TEST(ScriptQueue, ScriptAskedForWhileFlushingRunsAfterTheQueue)
     ScriptQueue queue([&](std::string const& script) {
         record(script);
         if (script == "first")
-            self->evaluate("follow-up", web_view.completion("follow-up"));
+            self->evaluate("follow-up");
     });
     self = &queue;
 
     queue.evaluate("first");
     queue.evaluate("second");
     queue.flush_on_commit();
-    EXPECT_EQ(web_view.log(), (Log { "run first", "run second", "run follow-up", "done follow-up" }));
+    EXPECT_EQ(web_view.log(), (Log { "run first", "run second", "run follow-up" }));
 }
 
 TEST(ScriptQueue, RequestsFromOtherThreadsRunOnceInTheirOrder)

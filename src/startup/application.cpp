@@ -5,12 +5,11 @@
 #include "bridge/window_manager_host.h"
 #include "bridge/core_plugins.h"
 #include "bridge/page_scripts.h"
-#include "shell/default_menu.h"
 #include "shell/desktop_identity.h"
-#include "shell/menu_model.h"
 #include "platform/main_thread.h"
 #include "shell/handler_guard.h"
 #include "platform/fatal.h"
+#include "startup/menu_controller.h"
 #include "startup/page_routes.h"
 
 namespace orvelant {
@@ -35,9 +34,9 @@ std::expected<int, RunError> Application::run()
     m_platform.set_application_sink(*this);
     m_platform.set_desktop_identity(desktop_identity(m_context));
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
-    m_item_actions = std::make_unique<PredefinedItemActions>(
-        *m_windows, m_platform, [this](WindowId id) { request_close(id); }, [this] { quit(); });
-    m_bridge_host = std::make_unique<WindowManagerHost>(*m_windows, m_platform, *this, *this);
+    m_menus = std::make_unique<MenuController>(
+        m_platform, *m_windows, *this, [this](WindowId id) { request_close(id); }, [this] { quit(); });
+    m_bridge_host = std::make_unique<WindowManagerHost>(*m_windows, m_platform, *this, *m_menus);
     m_bridge = std::make_unique<Bridge>(*m_bridge_host, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
     for (auto& plugin : core_plugins({ *m_bridge, m_context }))
         m_bridge->plugins().add(std::move(plugin));
@@ -53,11 +52,7 @@ std::expected<int, RunError> Application::run()
     m_page_events = std::make_unique<BridgePageEvents>(*m_bridge);
     m_windows->set_page_events(*m_page_events);
 
-    auto menu = build_default_menu(m_context.package, m_context.bundle, m_context.package.name);
-    if (!menu)
-        return std::unexpected(RunError { RunFailure::Startup, menu.error() });
-    m_app_menu = menu_model_from(*menu);
-    if (auto installed = m_platform.set_app_menu(m_app_menu, *this); !installed)
+    if (auto installed = m_menus->install_default_menu(m_context); !installed)
         return std::unexpected(RunError { RunFailure::Startup, installed.error() });
 
     // The backend reports launching as finished when the loop starts; ready follows.
@@ -68,7 +63,7 @@ std::expected<int, RunError> Application::run()
 
     // What pages made for the whole run goes before the windows.
     m_bridge->resources().release_application();
-    m_window_menus.clear();
+    m_menus->release_window_menus();
 
     if (m_fatal)
         return std::unexpected(RunError { RunFailure::Fatal, *m_fatal });
@@ -175,46 +170,6 @@ void Application::fail(std::string message)
     m_platform.loop().quit();
 }
 
-void Application::on_menu_node(MenuNode& node, std::optional<WindowId> window)
-{
-    guard_handler(*this, [&] { activate_menu_node(node, *m_item_actions, window); });
-}
-
-std::shared_ptr<MenuNode> Application::replace_app_menu(std::shared_ptr<MenuNode> menu)
-{
-    auto previous = std::exchange(m_app_menu, menu);
-    // The backend cannot refuse a menu it has shown before; a refusal keeps the old one.
-    if (!m_platform.set_app_menu(std::move(menu), *this)) {
-        m_app_menu = previous;
-        return nullptr;
-    }
-    return previous;
-}
-
-std::expected<std::shared_ptr<MenuNode>, std::string> Application::replace_window_menu(WindowId id, std::shared_ptr<MenuNode> menu)
-{
-    auto* window = m_windows->find(id);
-    if (!window || !window->native_window())
-        return std::unexpected("window not found");
-    m_platform.set_window_menu(*window->native_window(), menu);
-    auto& own = m_window_menus[id];
-    return std::exchange(own, std::move(menu));
-}
-
-std::expected<void, std::string> Application::popup_menu(WindowId id, std::shared_ptr<MenuNode> menu, std::optional<MenuPosition> at)
-{
-    auto* window = m_windows->find(id);
-    if (!window || !window->native_window())
-        return std::unexpected("window not found");
-    std::optional<LogicalPosition> point;
-    if (at) {
-        double scale = at->physical ? window->native_window()->scale_factor() : 1.0;
-        point = LogicalPosition { at->x / scale, at->y / scale };
-    }
-    m_platform.popup_menu(*window->native_window(), std::move(menu), point);
-    return {};
-}
-
 bool Application::on_close_requested(ShellWindow& window)
 {
     RunEvent event { RunEventKind::CloseRequested };
@@ -228,7 +183,7 @@ void Application::on_window_destroyed(WindowId id)
     auto removed = m_windows->remove(id);
     if (!removed)
         return;
-    m_window_menus.erase(id);
+    m_menus->window_gone(id);
     // The window and its native object are still on the native callback's stack. A
     // loop that has stopped drops the release turn; run() then releases them itself.
     bool release_posted = !m_retired_windows.empty();

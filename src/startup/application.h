@@ -1,10 +1,7 @@
 #pragma once
 
-#include "bridge/menu_host.h"
 #include "assets/app_context.h"
 #include "platform/platform.h"
-#include "shell/menu_model.h"
-#include "shell/predefined_item_actions.h"
 #include "shell/window_manager.h"
 #include "startup/run_event.h"
 #include "startup/shell_builder.h"
@@ -40,16 +37,15 @@ struct RunError {
     std::string message;
 };
 
-// The running application: owns the context, the run loop's window store and the
-// application menu, and decides when the process ends. Main thread only unless said.
+// The running application: wires the windows, the menus and the bridge together at
+// start-up, owns the run loop's window store, and decides when the process ends. Main
+// thread only unless said.
 class Bridge;
 class BridgePageEvents;
+class MenuController;
 class WindowManagerHost;
 
-class Application final : public MenuActivationSink,
-                          public ApplicationEventSink,
-                          public ShellWindowDelegate,
-                          public MenuHost {
+class Application final : public ApplicationEventSink, public ShellWindowDelegate {
 public:
     Application(ShellBuilder, AppContext, Platform&, RunCallback = {});
     ~Application() override;
@@ -77,9 +73,6 @@ public:
     // after it has returned, with status 101.
     void fail(std::string message) override;
 
-    // MenuActivationSink. Menu clicks come from the backend's C callbacks: a page's click
-    // handler that throws stops the run like any other handler.
-    void on_menu_node(MenuNode&, std::optional<WindowId>) override;
     // ApplicationEventSink
     void on_launched() override;
     void on_reopen(bool has_visible_windows) override;
@@ -89,10 +82,6 @@ public:
     void on_window_destroyed(WindowId) override;
     std::optional<std::filesystem::path> downloads_dir() override;
     bool on_main_thread() const override;
-    // MenuHost
-    std::shared_ptr<MenuNode> replace_app_menu(std::shared_ptr<MenuNode>) override;
-    std::expected<std::shared_ptr<MenuNode>, std::string> replace_window_menu(WindowId, std::shared_ptr<MenuNode>) override;
-    std::expected<void, std::string> popup_menu(WindowId, std::shared_ptr<MenuNode>, std::optional<MenuPosition>) override;
 
 private:
     void on_ready();
@@ -105,12 +94,9 @@ private:
     AppContext m_context;
     Platform& m_platform;
     RunCallback m_callback;
-    // The application menu as shown: the default tree until a page replaces it.
-    std::shared_ptr<MenuNode> m_app_menu;
-    std::map<WindowId, std::shared_ptr<MenuNode>> m_window_menus;
     ShellEnvironment m_environment;
     std::unique_ptr<WindowManager> m_windows;
-    std::unique_ptr<PredefinedItemActions> m_item_actions;
+    std::unique_ptr<MenuController> m_menus;
     // Destroyed windows wait here until no native callback can still be running on them:
     // a later turn of the loop, or the loop's end when it takes no more turns.
     std::vector<std::unique_ptr<ShellWindow>> m_retired_windows;

@@ -12,7 +12,9 @@
 
 #include "bridge/bridge.h"
 #include "bridge/core_plugins.h"
+#include "bridge/no_windows.h"
 #include "bridge/page_scripts.h"
+#include "startup/build_context.h"
 #include "config/command_authority.h"
 #include "config/command_table.h"
 #include "config/security_policy.h"
@@ -21,7 +23,6 @@
 #include "platform/gtk/wkg_web_view.h"
 #include "platform/web_view_options.h"
 #include "platform/window_options.h"
-#include "startup/build_context.h"
 
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
@@ -101,6 +102,11 @@ public:
         view->evaluate_script(script);
         return true;
     }
+    WindowAccess& window_access() override { return m_nothing; }
+    MenuHost& menus() override { return m_nothing; }
+
+private:
+    NoWindows m_nothing;
 };
 
 // Pages under "shell", the bridge under "ipc" and the message handler.

@@ -4,6 +4,7 @@
 // rendered or handed over at all.
 
 #include "bridge/event_channel.h"
+#include "bridge/no_windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,10 @@ public:
         bytes += script.size();
         return true;
     }
+    WindowAccess& window_access() override { return nothing; }
+    MenuHost& menus() override { return nothing; }
+
+    NoWindows nothing;
 
     std::uint64_t scripts { 0 };
     std::uint64_t bytes { 0 };

@@ -7,6 +7,7 @@
 // starts Xvfb when there is none. Not a test: its figures are read, not asserted.
 
 #include "bridge/bridge.h"
+#include "bridge/no_windows.h"
 #include "bridge/page_scripts.h"
 #include "config/command_authority.h"
 #include "config/command_table.h"
@@ -70,6 +71,11 @@ public:
         view->evaluate_script(script);
         return true;
     }
+    WindowAccess& window_access() override { return m_nothing; }
+    MenuHost& menus() override { return m_nothing; }
+
+private:
+    NoWindows m_nothing;
 };
 
 class BenchClient final : public WebViewClient {

@@ -249,8 +249,9 @@ TEST(PrivateFolder, WebsiteDataFoldersAreForTheUserAlone)
             EXPECT_EQ(made.error(), c.outcome.error());
         }
         EXPECT_EQ(c.before == Before::Link ? mode_of(target) : mode_of(folder), c.mode_after);
-        if (c.before == Before::Loose)
+        if (c.before == Before::Loose) {
             EXPECT_EQ(made->previous_mode, 0755u);
+        }
     }
     ::umask(umask_before);
 }

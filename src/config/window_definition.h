@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/colour.h"
+#include "config/colour_reading.h"
 #include "config/window_effects.h"
 #include "config/window_url.h"
 #include "platform/geometry.h"

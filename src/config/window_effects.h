@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/colour.h"
+#include "config/colour_reading.h"
 
 #include <nlohmann/json_fwd.hpp>
 

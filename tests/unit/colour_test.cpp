@@ -1,4 +1,4 @@
-#include "config/colour.h"
+#include "config/colour_reading.h"
 
 #include <nlohmann/json.hpp>
 

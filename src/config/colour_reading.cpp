@@ -1,4 +1,4 @@
-#include "config/colour.h"
+#include "config/colour_reading.h"
 
 #include "config/json_value_reading.h"
 #include "config/white_space.h"

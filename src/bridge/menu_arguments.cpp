@@ -64,15 +64,10 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(CommandCall const
 
 std::expected<Insertion, std::string> insertion(CommandCall const& call, menu_entries::Context const& context, Placement placement)
 {
-    auto rid = required(call, "rid", json_reading::read_u32);
-    if (!rid)
-        return std::unexpected(std::move(rid.error()));
-    auto kind = required(call, "kind", read_kind);
-    if (!kind)
-        return std::unexpected(std::move(kind.error()));
-    auto items = required(call, "items", read_any);
-    if (!items)
-        return std::unexpected(std::move(items.error()));
+    auto arguments = read(call, required("rid", json_reading::read_u32), required("kind", read_kind), required("items", read_any));
+    if (!arguments)
+        return std::unexpected(std::move(arguments.error()));
+    auto const& [rid, kind, items] = *arguments;
     std::optional<std::size_t> position;
     if (placement == Placement::Position) {
         auto read = required(call, "position", json_reading::read_u32);
@@ -81,13 +76,13 @@ std::expected<Insertion, std::string> insertion(CommandCall const& call, menu_en
         position = *read;
     } else if (placement == Placement::Front)
         position = 0;
-    auto menu = target(&context.table, *rid, *kind, { MenuKind::Menu, MenuKind::Submenu });
+    auto menu = target(&context.table, rid, kind, { MenuKind::Menu, MenuKind::Submenu });
     if (!menu)
         return std::unexpected(std::move(menu.error()));
-    if (!(*items)->is_array())
-        return std::unexpected(invalid_args("items", call.command, json_reading::invalid_type(**items, "a sequence")));
+    if (!items->is_array())
+        return std::unexpected(invalid_args("items", call.command, json_reading::invalid_type(*items, "a sequence")));
     Insertion insertion { .menu = *menu, .items = {}, .position = position.value_or((*menu)->items().size()) };
-    for (auto const& entry : **items) {
+    for (auto const& entry : *items) {
         // A reference to an item the page holds fails as any unknown resource id does.
         bool reference = entry.is_array();
         auto node = reference ? menu_entries::referenced(entry, context.table) : menu_entries::from_entry(entry, context);
@@ -102,6 +97,8 @@ std::expected<Insertion, std::string> insertion(CommandCall const& call, menu_en
 
 std::expected<IconChange, std::string> icon_change(CommandCall const& call, ResourceTable const& table)
 {
+    // Read one by one: GCC 12 takes an optional icon inside the tuple of read() for one
+    // that may be used uninitialised.
     auto rid = required(call, "rid", json_reading::read_u32);
     if (!rid)
         return std::unexpected(std::move(rid.error()));

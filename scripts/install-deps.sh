@@ -16,7 +16,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
   # packaging: the .deb's computed dependencies and the checks of the installed files
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
+  # WebDriver: the engine's own driver, which starts the shell as its browser
+  webkit2gtk-driver
   # service-worker generation (npm)
   nodejs
 )

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVELANT_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
-ORVELANT_BUILD_TARGETS="orvelant orvelant_launcher_icons" "$root/scripts/build.sh" "$@"
+ORVELANT_BUILD_TARGETS="orvelant orvelant_launcher_icons orvelant_package_docs" "$root/scripts/build.sh" "$@"
 out=$build/packages
 rm -f "$out"/*.deb
 (cd "$build" && cpack --config CPackConfig.cmake -B "$out") >&2

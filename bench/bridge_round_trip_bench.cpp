@@ -82,7 +82,7 @@ Plugin echo_plugin()
     } };
 }
 
-class BenchHost final : public BridgeHost {
+class BenchHost final : public BridgeHost, public LoopPoster {
 public:
     NativeWebView* view { nullptr };
     std::function<void(std::function<void()>)> poster;
@@ -330,7 +330,7 @@ int main(int argc, char** argv)
     host.poster = [&](std::function<void()> task) { platform->loop().post(std::move(task)); };
     CommandAuthority authority(echo_table());
     SecurityPolicy security = product_security_policy();
-    Bridge bridge(host, authority, security, invoke_key, platform->os_name());
+    Bridge bridge(host, std::shared_ptr<LoopPoster>(std::shared_ptr<void>(), &host), authority, security, invoke_key, platform->os_name());
     bridge.plugins().add(echo_plugin());
     auto context = build_context(product_context_source(), AssetTable {});
     if (!context) {

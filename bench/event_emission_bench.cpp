@@ -12,7 +12,7 @@ namespace {
 
 using namespace orvelant;
 
-class CountingHost final : public BridgeHost {
+class CountingHost final : public BridgeHost, public LoopPoster {
 public:
     // Everything here runs on the one thread, so nothing is ever posted.
     void post(std::function<void()>) override { }
@@ -36,8 +36,7 @@ public:
 void emit_to_listeners(benchmark::State& state)
 {
     CountingHost host;
-    auto link = std::make_shared<HostLink>(host);
-    EventChannel channel(link);
+    EventChannel channel(host, host);
     auto const listeners = static_cast<int>(state.range(0));
     for (int i = 0; i < listeners; ++i)
         (void)channel.listen(1, "main", "shell://resize", { TargetKind::Window, "main" }, static_cast<std::uint32_t>(i));
@@ -51,7 +50,6 @@ void emit_to_listeners(benchmark::State& state)
     }
     state.counters["scripts/emission"] = static_cast<double>(host.scripts) / static_cast<double>(state.iterations());
     state.counters["script bytes"] = host.scripts ? static_cast<double>(host.bytes) / static_cast<double>(host.scripts) : 0;
-    link->sever();
 }
 
 }

@@ -51,7 +51,7 @@ constexpr char page[] = R"html(<!doctype html><meta charset="utf-8"><title>forge
   addEventListener('load', () => send({ type: 'ready' }));
 </script>)html";
 
-class BenchHost final : public BridgeHost {
+class BenchHost final : public BridgeHost, public LoopPoster {
 public:
     NativeWebView* view { nullptr };
     Platform* platform { nullptr };
@@ -164,7 +164,7 @@ int main()
     host.platform = platform.get();
     CommandAuthority authority(*product_command_table());
     SecurityPolicy security = product_security_policy();
-    Bridge bridge(host, authority, security, "bench-invoke-key-000", platform->os_name());
+    Bridge bridge(host, std::shared_ptr<LoopPoster>(std::shared_ptr<void>(), &host), authority, security, "bench-invoke-key-000", platform->os_name());
     BenchClient client(bridge);
 
     struct NoWindowEvents final : WindowEventSink {

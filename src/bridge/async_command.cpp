@@ -4,20 +4,20 @@
 
 namespace orvelant {
 
-AsyncCommands::AsyncCommands(TaskRuntime& runtime, std::shared_ptr<HostLink> link)
+AsyncCommands::AsyncCommands(TaskRuntime& runtime, std::shared_ptr<LoopPoster> loop)
     : m_runtime(runtime)
-    , m_link(std::move(link))
+    , m_loop(std::move(loop))
 {
 }
 
 CommandHandler AsyncCommands::on_main_thread(AsyncArguments read) const
 {
-    return [link = m_link, read = std::move(read)](CommandCall call) {
+    return [loop = m_loop, read = std::move(read)](CommandCall call) {
         auto work = read(call);
         auto shared = std::make_shared<CommandCall>(std::move(call));
         // An argument error waits for the same turn as the work would have: the command
         // never answers inside the call that dispatched it.
-        link->post([shared, work = std::move(work)](BridgeHost&) {
+        loop->post([shared, work = std::move(work)] {
             if (!work)
                 return shared->reply(reply_error(work.error()));
             if (auto reply = (*work)(*shared))

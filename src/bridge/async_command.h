@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/plugin_registry.h"
+#include "shell/loop_poster.h"
 
 #include <expected>
 #include <functional>
@@ -23,13 +24,13 @@ class TaskRuntime;
 // was done, once.
 class AsyncCommands {
 public:
-    AsyncCommands(TaskRuntime&, std::shared_ptr<HostLink>);
+    AsyncCommands(TaskRuntime&, std::shared_ptr<LoopPoster>);
 
     // A command that waits for the main thread: its arguments are read when it is called,
     // its work runs on the main thread on a later turn of the loop and the reply, an
-    // argument error's too, is sent there. Nothing of a window is held across the turns, so a window destroyed
-    // meanwhile is simply not found. Once the host has gone, or while the loop is ending,
-    // the work is dropped unanswered.
+    // argument error's too, is sent there. Nothing of a window is held across the turns,
+    // so a window destroyed meanwhile is simply not found. Once the run has ended the
+    // work is dropped unanswered.
     CommandHandler on_main_thread(AsyncArguments) const;
 
     // A command that needs nothing of the main thread, run whole on a worker of the
@@ -39,7 +40,7 @@ public:
 
 private:
     TaskRuntime& m_runtime;
-    std::shared_ptr<HostLink> m_link;
+    std::shared_ptr<LoopPoster> m_loop;
 };
 
 }

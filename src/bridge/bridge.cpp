@@ -13,33 +13,19 @@
 
 namespace orvelant {
 
-namespace {
-
-// Any thread: scripts are evaluated on the main thread, in the order they were handed over.
-void evaluate_through(std::shared_ptr<HostLink> const& link, WebViewId id, std::string script)
-{
-    auto shared = std::make_shared<std::string>(std::move(script));
-    link->run_on_main_thread([id, shared](BridgeHost& host) { host.evaluate_script(id, std::move(*shared)); });
-}
-
-}
-
-Bridge::Bridge(BridgeHost& host, CommandAuthority const& authority, SecurityPolicy const& security, std::string invoke_key, std::string_view os_name)
+Bridge::Bridge(BridgeHost& host, std::shared_ptr<LoopPoster> loop, CommandAuthority const& authority, SecurityPolicy const& security, std::string invoke_key, std::string_view os_name)
     : m_host(host)
-    , m_link(std::make_shared<HostLink>(host))
+    , m_loop(std::move(loop))
     , m_security(security)
     , m_invoke_key(std::move(invoke_key))
     , m_os_name(os_name)
     , m_transport_script(render_transport_script(m_invoke_key))
-    , m_events(m_link)
+    , m_events(*m_loop, host)
     , m_gate(authority, m_plugins)
 {
 }
 
-Bridge::~Bridge()
-{
-    m_link->sever();
-}
+Bridge::~Bridge() = default;
 
 std::vector<std::string> Bridge::page_scripts(PageScriptSettings const& settings) const
 {
@@ -59,7 +45,12 @@ bool Bridge::invoke_key_matches(std::string_view key) const
 
 void Bridge::evaluate(WebViewId id, std::string script)
 {
-    evaluate_through(m_link, id, std::move(script));
+    evaluate_in_page(*m_loop, m_host, id, std::move(script));
+}
+
+std::shared_ptr<Channel> Bridge::open_channel(WebViewId id, std::uint32_t callback)
+{
+    return std::make_shared<Channel>(m_loop, m_host, m_channel_data, id, callback);
 }
 
 ReplySink Bridge::scheme_reply_sink(SchemeResponder responder)
@@ -67,16 +58,19 @@ ReplySink Bridge::scheme_reply_sink(SchemeResponder responder)
     // Engine requests are answered on the main thread; the responder is shared only so
     // that the answer can be posted there.
     auto shared = std::make_shared<SchemeResponder>(std::move(responder));
-    return ReplySink([link = m_link, shared](BridgeReply reply) {
+    return ReplySink([loop = m_loop, shared](BridgeReply reply) {
         auto response = std::make_shared<SchemeResponse>(ipc_reply_response(std::move(reply)));
-        link->run_on_main_thread([shared, response](BridgeHost&) { shared->respond(std::move(*response)); });
+        if (loop->on_main_thread())
+            shared->respond(std::move(*response));
+        else
+            loop->post([shared, response] { shared->respond(std::move(*response)); });
     });
 }
 
 ReplySink Bridge::script_reply_sink(WebViewId id, std::uint32_t callback, std::uint32_t error)
 {
-    return ReplySink([link = m_link, id, callback, error](BridgeReply reply) {
-        evaluate_through(link, id, reply_script(reply, callback, error));
+    return ReplySink([loop = m_loop, &host = m_host, id, callback, error](BridgeReply reply) {
+        evaluate_in_page(*loop, host, id, reply_script(reply, callback, error));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/bridge_host.h"
+#include "bridge/channel.h"
 #include "bridge/channel_data_queue.h"
 #include "bridge/dispatch_gate.h"
 #include "bridge/dropped_request_lines.h"
@@ -25,7 +26,9 @@ struct PageScriptSettings;
 // on the main thread; replies may come from any thread.
 class Bridge {
 public:
-    Bridge(BridgeHost&, CommandAuthority const&, SecurityPolicy const&, std::string invoke_key, std::string_view os_name);
+    // `loop`: how replies, scripts and asynchronous commands reach the main thread, shared
+    // with whatever answers after the bridge has gone.
+    Bridge(BridgeHost&, std::shared_ptr<LoopPoster> loop, CommandAuthority const&, SecurityPolicy const&, std::string invoke_key, std::string_view os_name);
     ~Bridge();
 
     // The scripts every new document of a web view gets, in order.
@@ -49,13 +52,15 @@ public:
 
     PluginRegistry& plugins() { return m_plugins; }
     ChannelDataQueue& channel_data() { return m_channel_data; }
+    // Any thread. A channel to callback `callback` of web view `id`'s page.
+    std::shared_ptr<Channel> open_channel(WebViewId id, std::uint32_t callback);
     EventChannel& events() { return m_events; }
     // What pages made through commands, by owner.
     PageResources& resources() { return m_resources; }
     // Where asynchronous commands run.
     TaskRuntime& runtime() { return m_runtime; }
     BridgeHost& host() { return m_host; }
-    std::shared_ptr<HostLink> const& link() const { return m_link; }
+    std::shared_ptr<LoopPoster> const& loop() const { return m_loop; }
 
     // Any thread: runs `script` in web view `id`, forwarded to the main thread.
     void evaluate(WebViewId, std::string script);
@@ -69,7 +74,7 @@ private:
     void report_dropped(WebViewId);
 
     BridgeHost& m_host;
-    std::shared_ptr<HostLink> m_link;
+    std::shared_ptr<LoopPoster> m_loop;
     SecurityPolicy const& m_security;
     std::string m_invoke_key;
     std::string m_os_name;

@@ -1,42 +1,18 @@
 #include "bridge/bridge_host.h"
 
+#include <memory>
+
 namespace orvelant {
 
-void HostLink::post(std::function<void(BridgeHost&)> task)
+bool evaluate_in_page(LoopPoster& loop, BridgeHost& host, WebViewId id, std::string script)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_host)
-        return;
-    // The posted task looks the host up again: by the time it runs, it may be gone.
-    auto* host = m_host;
-    host->post([self = shared_from_this(), task = std::move(task)] {
-        std::unique_lock guard(self->m_mutex);
-        auto* current = self->m_host;
-        guard.unlock();
-        if (current)
-            task(*current);
-    });
-}
-
-void HostLink::run_on_main_thread(std::function<void(BridgeHost&)> task)
-{
-    std::unique_lock lock(m_mutex);
-    if (!m_host)
-        return;
-    if (m_host->on_main_thread()) {
-        auto* host = m_host;
-        lock.unlock();
-        task(*host);
-        return;
-    }
-    lock.unlock();
-    post(std::move(task));
-}
-
-void HostLink::sever()
-{
-    std::lock_guard lock(m_mutex);
-    m_host = nullptr;
+    if (loop.on_main_thread())
+        return host.evaluate_script(id, std::move(script));
+    // Posted scripts keep the order this thread handed them over in. The task is copied
+    // into the loop: the script is shared rather than copied with it.
+    auto shared = std::make_shared<std::string>(std::move(script));
+    loop.post([&host, id, shared] { host.evaluate_script(id, std::move(*shared)); });
+    return true;
 }
 
 }

@@ -39,8 +39,9 @@ std::expected<std::uint32_t, std::string> parse_channel_reference(nlohmann::json
     return *parsed;
 }
 
-Channel::Channel(std::shared_ptr<HostLink> link, ChannelDataQueue& queue, WebViewId web_view, std::uint32_t callback)
-    : m_link(std::move(link))
+Channel::Channel(std::shared_ptr<LoopPoster> loop, BridgeHost& host, ChannelDataQueue& queue, WebViewId web_view, std::uint32_t callback)
+    : m_loop(std::move(loop))
+    , m_host(host)
     , m_queue(queue)
     , m_web_view(web_view)
     , m_callback(callback)
@@ -57,7 +58,7 @@ void Channel::evaluate(std::string script)
     // Always on a later turn, also from the main thread, so that a channel's messages
     // keep their order whichever thread sends them.
     auto shared = std::make_shared<std::string>(std::move(script));
-    m_link->post([web_view = m_web_view, shared](BridgeHost& host) { host.evaluate_script(web_view, std::move(*shared)); });
+    m_loop->post([&host = m_host, web_view = m_web_view, shared] { host.evaluate_script(web_view, std::move(*shared)); });
 }
 
 void Channel::send_json(std::string json_text)

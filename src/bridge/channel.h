@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 
 namespace orvelant {
@@ -24,10 +25,11 @@ std::expected<std::uint32_t, std::string> parse_channel_reference(nlohmann::json
 
 // A stream of messages from a native command to one page callback. Any thread may send;
 // the messages reach the page in the order they were sent. Releasing the channel tells
-// the page it has ended. It must not outlive the bridge whose data queue it uses.
+// the page it has ended. Only its release may come after the run (a menu the backend
+// still shows holds its click channel): the run's poster then drops it.
 class Channel {
 public:
-    Channel(std::shared_ptr<HostLink>, ChannelDataQueue&, WebViewId, std::uint32_t callback);
+    Channel(std::shared_ptr<LoopPoster>, BridgeHost&, ChannelDataQueue&, WebViewId, std::uint32_t callback);
     ~Channel();
     Channel(Channel const&) = delete;
     Channel& operator=(Channel const&) = delete;
@@ -40,7 +42,8 @@ public:
 private:
     void evaluate(std::string script);
 
-    std::shared_ptr<HostLink> m_link;
+    std::shared_ptr<LoopPoster> m_loop;
+    BridgeHost& m_host;
     ChannelDataQueue& m_queue;
     WebViewId m_web_view;
     std::uint32_t m_callback;

@@ -7,10 +7,10 @@ namespace orvelant {
 
 PluginEnvironment::PluginEnvironment(Bridge& bridge, AppContext const& context)
     : context(context)
-    , async(bridge.runtime(), bridge.link())
+    , async(bridge.runtime(), bridge.loop())
     , events(bridge.events())
     , channel_data(bridge.channel_data())
-    , link(bridge.link())
+    , open_channel([&bridge](WebViewId id, std::uint32_t callback) { return bridge.open_channel(id, callback); })
     , resources(bridge.resources())
     , labels([&host = bridge.host()](WebViewId id) { return host.labels(id); })
     , windows(bridge.host().window_access())

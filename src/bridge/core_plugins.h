@@ -12,6 +12,7 @@
 namespace orvelant {
 
 class Bridge;
+class Channel;
 class ChannelDataQueue;
 class EventChannel;
 class MenuHost;
@@ -28,9 +29,10 @@ struct PluginEnvironment {
     // Where the commands that do not answer at once run.
     AsyncCommands async;
     EventChannel& events;
-    // Channels to pages: their large payloads wait here, their messages go through the link.
+    // Channels to pages: their large payloads wait here until the page fetches them.
     ChannelDataQueue& channel_data;
-    std::shared_ptr<HostLink> link;
+    // Any thread. A channel to callback `callback` of web view `id`'s page.
+    std::function<std::shared_ptr<Channel>(WebViewId id, std::uint32_t callback)> open_channel;
 
     // Main thread, all of them. What pages made through commands.
     PageResources& resources;

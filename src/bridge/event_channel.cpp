@@ -11,23 +11,18 @@ constexpr std::string_view web_view_gone = "webview not found";
 // Hands `script` to web view `id`. On the main thread it is handed over at once and a web
 // view that has gone is an error; from another thread it is posted, which keeps it in
 // order behind what that thread handed over before.
-std::expected<void, std::string> hand_over(HostLink& link, WebViewId id, std::string script)
+std::expected<void, std::string> hand_over(LoopPoster& loop, BridgeHost& host, WebViewId id, std::string script)
 {
-    auto gone = std::make_shared<std::atomic<bool>>(false);
-    auto shared = std::make_shared<std::string>(std::move(script));
-    link.run_on_main_thread([id, shared, gone](BridgeHost& host) {
-        if (!host.evaluate_script(id, std::move(*shared)))
-            gone->store(true);
-    });
-    if (gone->load())
+    if (!evaluate_in_page(loop, host, id, std::move(script)))
         return std::unexpected(std::string(web_view_gone));
     return {};
 }
 
 }
 
-EventChannel::EventChannel(std::shared_ptr<HostLink> link)
-    : m_link(std::move(link))
+EventChannel::EventChannel(LoopPoster& loop, BridgeHost& host)
+    : m_loop(loop)
+    , m_host(host)
 {
 }
 
@@ -35,7 +30,7 @@ std::expected<ListenerId, std::string> EventChannel::listen(
     WebViewId web_view, std::string const& web_view_label, std::string const& event, ListenerTarget const& target, std::uint32_t handler)
 {
     ListenerId id = m_next_id.fetch_add(1, std::memory_order_relaxed);
-    if (auto handed = hand_over(*m_link, web_view, listener_registration_script(event, id, target, handler)); !handed)
+    if (auto handed = hand_over(m_loop, m_host, web_view, listener_registration_script(event, id, target, handler)); !handed)
         return std::unexpected(std::move(handed.error()));
     // After the record went to the page: a delivery that finds this entry is handed over
     // behind it.
@@ -75,32 +70,11 @@ bool EventChannel::has_page_listener(std::string const& event, TargetSelection c
     return m_registry.has_listener(event, selection);
 }
 
-void EventChannel::listen_native(std::string event, NativeListener listener)
-{
-    std::lock_guard lock(m_native_mutex);
-    m_native.emplace_back(std::move(event), std::make_shared<NativeListener const>(std::move(listener)));
-}
-
 std::expected<void, std::string> EventChannel::deliver(std::string const& event, std::string const& payload_json, TargetSelection const& selection)
 {
-    auto delivered = m_registry.emit(event, selection, [&](std::string const&, WebViewId web_view, std::vector<ListenerId> const& ids) {
-        return hand_over(*m_link, web_view, event_emission_script(event, payload_json, ids));
+    return m_registry.emit(event, selection, [&](std::string const&, WebViewId web_view, std::vector<ListenerId> const& ids) {
+        return hand_over(m_loop, m_host, web_view, event_emission_script(event, payload_json, ids));
     });
-    if (!delivered)
-        return delivered;
-
-    std::vector<std::shared_ptr<NativeListener const>> natives;
-    {
-        std::lock_guard lock(m_native_mutex);
-        for (auto const& [name, listener] : m_native) {
-            if (name == event)
-                natives.push_back(listener);
-        }
-    }
-    // Outside the lock: a native listener may emit in turn.
-    for (auto const& listener : natives)
-        (*listener)(event, payload_json);
-    return {};
 }
 
 }

@@ -8,20 +8,17 @@
 
 #include <atomic>
 #include <expected>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace orvelant {
 
 // Named events with a JSON payload, from the native side or from a page, to the page
-// listeners whose targets the emission selects, then to native listeners. Any thread:
+// listeners whose targets the emission selects. Any thread:
 // scripts reach a web view on the main thread, in the order they were handed over.
 class EventChannel {
 public:
-    explicit EventChannel(std::shared_ptr<HostLink>);
+    EventChannel(LoopPoster&, BridgeHost&);
 
     // Registers a listener of web view `web_view` for `event`: its record goes into the
     // page first, and only once that script was handed over does the registry hold the
@@ -45,22 +42,16 @@ public:
     // accepts.
     bool has_page_listener(std::string const& event, TargetSelection const& selection) const;
 
-    // A listener in native code, for every emission of `event`; called on the emitting
-    // thread, after the pages have been served.
-    using NativeListener = std::function<void(std::string const& event, std::string const& payload_json)>;
-    void listen_native(std::string event, NativeListener);
-
     PageListenerRegistry const& registry() const { return m_registry; }
 
 private:
     std::expected<void, std::string> deliver(std::string const& event, std::string const& payload_json, TargetSelection const& selection);
 
-    std::shared_ptr<HostLink> m_link;
+    LoopPoster& m_loop;
+    BridgeHost& m_host;
     PageListenerRegistry m_registry;
     // One counter for the whole process: ids never repeat across web views.
     std::atomic<ListenerId> m_next_id { 0 };
-    mutable std::mutex m_native_mutex;
-    std::vector<std::pair<std::string, std::shared_ptr<NativeListener const>>> m_native;
 };
 
 }

@@ -58,8 +58,7 @@ public:
         , m_resources(environment.resources)
         , m_windows(environment.windows)
         , m_menus(environment.menus)
-        , m_channel_data(environment.channel_data)
-        , m_link(environment.link)
+        , m_open_channel(environment.open_channel)
     {
     }
 
@@ -111,8 +110,7 @@ private:
     PageResources& m_resources;
     WindowAccess& m_windows;
     MenuHost& m_menus;
-    ChannelDataQueue& m_channel_data;
-    std::shared_ptr<HostLink> m_link;
+    std::function<std::shared_ptr<Channel>(WebViewId, std::uint32_t)> m_open_channel;
     std::map<std::pair<ResourceTable const*, MenuNode const*>, ResourceId> m_ids;
 };
 
@@ -150,7 +148,7 @@ menu_entries::Context MenuCommands::entry_context(CommandCall const& call, Resou
         .table = table,
         .app_name = m_context.package.name,
         .click_handler = [this, web_view = call.web_view](std::uint32_t callback) {
-            auto channel = std::make_shared<Channel>(m_link, m_channel_data, web_view, callback);
+            auto channel = m_open_channel(web_view, callback);
             return [channel](MenuNode& node) { channel->send_json(json(node.id()).dump()); };
         },
     };

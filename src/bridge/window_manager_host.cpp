@@ -1,27 +1,15 @@
 #include "bridge/window_manager_host.h"
 
 #include "platform/platform.h"
-#include "shell/loop_poster.h"
 #include "shell/window_manager.h"
 
 namespace orvelant {
 
-WindowManagerHost::WindowManagerHost(WindowManager& windows, Platform const& platform, LoopPoster& loop, MenuHost& menus)
+WindowManagerHost::WindowManagerHost(WindowManager& windows, Platform const& platform, MenuHost& menus)
     : m_windows(windows)
     , m_platform(platform)
-    , m_loop(loop)
     , m_menus(menus)
 {
-}
-
-void WindowManagerHost::post(std::function<void()> task)
-{
-    m_loop.post(std::move(task));
-}
-
-bool WindowManagerHost::on_main_thread() const
-{
-    return m_loop.on_main_thread();
 }
 
 std::optional<WebViewLabels> WindowManagerHost::labels(WebViewId id) const

@@ -5,21 +5,18 @@
 
 namespace orvelant {
 
-class LoopPoster;
 class MenuHost;
 class Platform;
 class WindowManager;
 
 // The bridge's host over the window manager: web views named by their window, their
 // labels and scripts, and commands' view of the windows and of the displays the platform
-// reports. Main thread, except post and on_main_thread.
+// reports. Main thread.
 class WindowManagerHost final : public BridgeHost, public WindowAccess {
 public:
-    WindowManagerHost(WindowManager&, Platform const&, LoopPoster&, MenuHost&);
+    WindowManagerHost(WindowManager&, Platform const&, MenuHost&);
 
     // BridgeHost
-    void post(std::function<void()> task) override;
-    bool on_main_thread() const override;
     std::optional<WebViewLabels> labels(WebViewId) const override;
     bool evaluate_script(WebViewId, std::string script) override;
     WindowAccess& window_access() override { return *this; }
@@ -40,7 +37,6 @@ public:
 private:
     WindowManager& m_windows;
     Platform const& m_platform;
-    LoopPoster& m_loop;
     MenuHost& m_menus;
 };
 

@@ -1,16 +1,11 @@
 #include "startup/application.h"
 
-#include "bridge/bridge.h"
-#include "bridge/bridge_page_events.h"
-#include "bridge/window_manager_host.h"
-#include "bridge/core_plugins.h"
-#include "bridge/page_scripts.h"
-#include "shell/desktop_identity.h"
-#include "platform/main_thread.h"
-#include "shell/handler_guard.h"
 #include "platform/fatal.h"
+#include "platform/main_thread.h"
+#include "shell/desktop_identity.h"
+#include "shell/handler_guard.h"
+#include "startup/bridge_wiring.h"
 #include "startup/menu_controller.h"
-#include "startup/page_routes.h"
 
 namespace orvelant {
 
@@ -19,10 +14,14 @@ Application::Application(ShellBuilder builder, AppContext context, Platform& pla
     , m_context(std::move(context))
     , m_platform(platform)
     , m_callback(std::move(callback))
+    , m_poster(std::make_shared<RunLoopPoster>(platform.loop(), *this))
 {
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_poster->end();
+}
 
 std::expected<int, RunError> Application::run()
 {
@@ -34,23 +33,10 @@ std::expected<int, RunError> Application::run()
     m_platform.set_application_sink(*this);
     m_platform.set_desktop_identity(desktop_identity(m_context));
     m_windows = std::make_unique<WindowManager>(m_platform, m_context, *this);
+    m_retired_windows = std::make_unique<RetiredWindows>(*m_poster);
     m_menus = std::make_unique<MenuController>(
         m_platform, *m_windows, *this, [this](WindowId id) { request_close(id); }, [this] { quit(); });
-    m_bridge_host = std::make_unique<WindowManagerHost>(*m_windows, m_platform, *this, *m_menus);
-    m_bridge = std::make_unique<Bridge>(*m_bridge_host, *m_context.authority, m_context.security, m_builder.invoke_key(), m_platform.os_name());
-    for (auto& plugin : core_plugins({ *m_bridge, m_context }))
-        m_bridge->plugins().add(std::move(plugin));
-    m_windows->set_page_scripts([this](std::string const& window_label, WebViewOptions const& options) {
-        return m_bridge->page_scripts({
-            .window_label = window_label,
-            .web_view_label = options.label,
-            .use_https_scheme = options.use_https_scheme,
-            .zoom_hotkeys_enabled = options.zoom_hotkeys_enabled,
-        });
-    });
-    m_windows->set_routes([this](WindowId id, WebViewOptions const& options) { return page_routes(m_context, *m_bridge, id, options); });
-    m_page_events = std::make_unique<BridgePageEvents>(*m_bridge);
-    m_windows->set_page_events(*m_page_events);
+    m_bridge = std::make_unique<BridgeWiring>(*m_windows, m_platform, m_poster, *m_menus, m_context, m_builder.invoke_key());
 
     if (auto installed = m_menus->install_default_menu(m_context); !installed)
         return std::unexpected(RunError { RunFailure::Startup, installed.error() });
@@ -58,25 +44,17 @@ std::expected<int, RunError> Application::run()
     // The backend reports launching as finished when the loop starts; ready follows.
     post([this] { on_ready(); });
     m_platform.loop().run();
+    m_poster->end();
     // No native callback runs any more: windows destroyed on the last turns can go.
-    release_retired_windows();
+    m_retired_windows->release();
 
     // What pages made for the whole run goes before the windows.
-    m_bridge->resources().release_application();
+    m_bridge->bridge().resources().release_application();
     m_menus->release_window_menus();
 
     if (m_fatal)
         return std::unexpected(RunError { RunFailure::Fatal, *m_fatal });
     return m_exit_code.value_or(0);
-}
-
-void Application::post(std::function<void()> task)
-{
-    m_platform.loop().post([this, task = std::move(task)] {
-        if (m_fatal || m_exit_delivered)
-            return;
-        guard_handler(*this, task);
-    });
 }
 
 void Application::dispatch(RunEvent& event)
@@ -154,12 +132,8 @@ void Application::finish(int code)
     RunEvent exit { RunEventKind::Exit };
     dispatch(exit);
     m_exit_delivered = true;
+    m_poster->end();
     m_platform.loop().quit();
-}
-
-void Application::quit()
-{
-    finish(0);
 }
 
 void Application::fail(std::string message)
@@ -167,6 +141,7 @@ void Application::fail(std::string message)
     if (m_fatal)
         return;
     m_fatal = std::move(message);
+    m_poster->end();
     m_platform.loop().quit();
 }
 
@@ -184,32 +159,9 @@ void Application::on_window_destroyed(WindowId id)
     if (!removed)
         return;
     m_menus->window_gone(id);
-    // The window and its native object are still on the native callback's stack. A
-    // loop that has stopped drops the release turn; run() then releases them itself.
-    bool release_posted = !m_retired_windows.empty();
-    m_retired_windows.push_back(std::move(removed));
-    if (!release_posted)
-        m_platform.loop().post([this] { release_retired_windows(); });
+    m_retired_windows->retire(std::move(removed));
     if (m_windows->empty())
         request_exit();
-}
-
-void Application::release_retired_windows()
-{
-    // Releasing one may destroy native children that report back into the list.
-    auto retired = std::move(m_retired_windows);
-    m_retired_windows.clear();
-    retired.clear();
-}
-
-std::optional<std::filesystem::path> Application::downloads_dir()
-{
-    return m_platform.downloads_dir();
-}
-
-bool Application::on_main_thread() const
-{
-    return m_platform.loop().is_loop_thread();
 }
 
 }

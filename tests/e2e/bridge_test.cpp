@@ -30,7 +30,7 @@ struct BridgedWebView {
     SecurityPolicy security { product_security_policy() };
     // What the product's plugins answer from; it outlives them.
     std::optional<AppContext> context;
-    Bridge bridge { host, authority, security, invoke_key, platform().os_name() };
+    Bridge bridge { host, host.poster(), authority, security, invoke_key, platform().os_name() };
     BridgedClient client { bridge, bridged_id };
     LoopbackServer https { LoopbackServer::Scheme::Https };
     BridgedWindow shown { bridged_id, "bridge", bridge, client, "127.0.0.1" };

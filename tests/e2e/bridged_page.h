@@ -16,8 +16,8 @@
 namespace orvelant::e2e {
 
 // The host of one web view, labelled "main" in window "main", on the GTK loop: what a
-// Bridge needs from the application when nothing else is there.
-class OneViewHost : public BridgeHost {
+// Bridge needs from the application when nothing else is there, and its way onto the loop.
+class OneViewHost : public BridgeHost, public LoopPoster {
 public:
     explicit OneViewHost(WebViewId id)
         : m_id(id)
@@ -26,6 +26,9 @@ public:
 
     // Set while the web view exists; until then and afterwards the host knows none.
     NativeWebView* view { nullptr };
+
+    // This host as the bridge's way onto the loop; it outlives the bridge.
+    std::shared_ptr<LoopPoster> poster() { return { std::shared_ptr<void>(), this }; }
 
     void post(std::function<void()>) override;
     bool on_main_thread() const override;

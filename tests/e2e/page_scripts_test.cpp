@@ -379,7 +379,7 @@ struct BridgedEcho {
     OneViewHost host { id };
     CommandAuthority authority { *product_command_table() };
     SecurityPolicy security { product_security_policy() };
-    Bridge bridge { host, authority, security, key, platform().os_name() };
+    Bridge bridge { host, host.poster(), authority, security, key, platform().os_name() };
     BridgedClient client { bridge, id };
     BridgedWindow shown { id, "encoder", bridge, client };
 

@@ -67,7 +67,7 @@ public:
 struct WindowPage {
     OneWindowHost host;
     AppContext context { *build_context(product_context_source(), AssetTable {}) };
-    Bridge bridge { host, *context.authority, context.security, invoke_key, platform().os_name() };
+    Bridge bridge { host, host.poster(), *context.authority, context.security, invoke_key, platform().os_name() };
     BridgedClient client { bridge, window_id };
     BridgedWindow shown { window_id, title, bridge, client };
     std::unique_ptr<NativeWindow>& window { shown.window };

@@ -10,8 +10,7 @@
 #include <mutex>
 
 // A local page in the main window listening through the event commands, in the whole
-// shell on the real engine; what it hears it reports back as `test-report` events, which
-// the test hears natively.
+// shell on the real engine; what it hears it reports back through the test's own command.
 namespace orvelant::integration {
 namespace {
 
@@ -20,51 +19,9 @@ using test_support::FileDragSource;
 
 std::string const page_url = "shell://localhost/events.html";
 
-// The page's reports, from whatever thread emitted them.
-class Reports {
-public:
-    void attach(Application& app)
-    {
-        app.bridge().events().listen_native("test-report", [this](std::string const&, std::string const& payload) {
-            std::lock_guard lock(m_mutex);
-            m_reports.push_back(json::parse(payload));
-        });
-    }
-
-    std::vector<json> of(std::string const& kind) const
-    {
-        std::lock_guard lock(m_mutex);
-        std::vector<json> found;
-        for (auto const& each : m_reports) {
-            if (each["kind"] == kind)
-                found.push_back(each["value"]);
-        }
-        return found;
-    }
-    bool has(std::string const& kind) const { return !of(kind).empty(); }
-
-    std::string describe() const
-    {
-        std::lock_guard lock(m_mutex);
-        std::string text;
-        for (auto const& each : m_reports)
-            text += each.dump() + " ";
-        return text.empty() ? "no reports" : text;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<json> m_reports;
-};
-
 struct EventsShell {
     ShellRun shell { page_url, local_page_asset_table() };
-    Reports reports;
-
-    EventsShell()
-    {
-        shell.on_ready = [this](Application& app) { reports.attach(app); };
-    }
+    PageReports& reports { shell.reports };
 
     std::function<std::string()> describe() const
     {

@@ -59,19 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, ShellShortcuts, testing::Values("/plain.html", "
 // the close request holds the window, the sanctioned way.
 TEST(ShellLifecycle, APageThatCancelsEveryKeyHoldsCtrlWOnlyByListeningForTheClose)
 {
-    std::mutex mutex;
-    std::vector<std::string> reports;
-    auto heard = [&](std::string const& kind) {
-        std::lock_guard lock(mutex);
-        return std::ranges::find(reports, kind) != reports.end();
-    };
     ShellRun shell("shell://localhost/trap-keys.html", local_page_asset_table());
-    shell.on_ready = [&](Application& app) {
-        app.bridge().events().listen_native("test-report", [&](std::string const&, std::string const& payload) {
-            std::lock_guard lock(mutex);
-            reports.push_back(nlohmann::json::parse(payload).value("kind", ""));
-        });
-    };
+    auto heard = [&](std::string const& kind) { return shell.reports.has(kind); };
     Steps steps;
     steps.wait_for("the page to listen", [&] { return heard("listening"); })
         .wait_for("the window to be active", [&] { return shell.main_gtk_window() && gtk_window_is_active(shell.main_gtk_window()); })

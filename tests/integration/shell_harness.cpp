@@ -1,5 +1,7 @@
 #include "shell_harness.h"
 
+#include "bridge/bridge.h"
+#include "config/command_authority.h"
 #include "startup/build_context.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_window.h"
@@ -142,6 +144,49 @@ gboolean Steps::tick(gpointer self)
     return G_SOURCE_REMOVE;
 }
 
+Plugin PageReports::plugin()
+{
+    return Plugin { "test", { { "report", [this](CommandCall call) {
+        auto const* body = std::get_if<JsonBody>(&call.request.body);
+        if (!body) {
+            call.reply(reply_error("a report is JSON"));
+            return;
+        }
+        auto report = body->value();
+        {
+            std::lock_guard lock(m_mutex);
+            m_reports.push_back(report);
+        }
+        call.reply(ReplyJson { "null" });
+    } } } };
+}
+
+ResolvedCommandTable PageReports::granted(ResolvedCommandTable table)
+{
+    table.allowed[std::string(command)] = { CommandGrant { .windows = { "main" }, .webviews = { "main" }, .context = LocalContext {} } };
+    return table;
+}
+
+std::vector<nlohmann::json> PageReports::of(std::string const& kind) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<nlohmann::json> found;
+    for (auto const& each : m_reports) {
+        if (each.value("kind", "") == kind)
+            found.push_back(each.contains("value") ? each["value"] : nlohmann::json());
+    }
+    return found;
+}
+
+std::string PageReports::describe() const
+{
+    std::lock_guard lock(m_mutex);
+    std::string text;
+    for (auto const& each : m_reports)
+        text += each.dump() + " ";
+    return text.empty() ? "no reports" : text;
+}
+
 ShellRun::ShellRun(std::string const& main_window_url)
     : ShellRun(main_window_url, AssetTable {})
 {
@@ -161,9 +206,12 @@ ShellRun::ShellRun(std::string const& main_window_url, AssetTable assets)
         ADD_FAILURE() << "context: " << context.error();
         return;
     }
+    context->authority = std::make_shared<CommandAuthority const>(PageReports::granted(*product_command_table()));
     m_app = std::make_unique<Application>(ShellBuilder::with_invoke_key("integration-key-00000"), std::move(*context),
         *m_platform, [this](Application& app, RunEvent& event) {
             events.push_back(event.kind);
+            if (event.kind == RunEventKind::Ready)
+                app.bridge().plugins().add(reports.plugin());
             if (event.kind == RunEventKind::Ready && on_ready)
                 on_ready(app);
             if (react)

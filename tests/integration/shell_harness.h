@@ -1,10 +1,13 @@
 #pragma once
 
 #include "assets/asset_table.h"
+#include "bridge/plugin_registry.h"
+#include "config/command_table.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "process_tools.h"
-#include "assets/asset_table.h"
 #include "startup/application.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -15,8 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,29 @@ private:
     guint m_source { 0 };
 };
 
+// What the local pages of window main tell the test, through the ordinary bridge:
+// `plugin:test|report` with `{ kind, value }`, a command the test's grants allow them
+// alone. Any thread.
+class PageReports {
+public:
+    static constexpr std::string_view command = "plugin:test|report";
+
+    // The plugin that takes the reports in, registered on the running bridge.
+    Plugin plugin();
+    // `table` with the report command granted to the local pages of window main.
+    static ResolvedCommandTable granted(ResolvedCommandTable table);
+
+    // The values reported under `kind`, in order.
+    std::vector<nlohmann::json> of(std::string const& kind) const;
+    bool has(std::string const& kind) const { return !of(kind).empty(); }
+    // Every report, for failure messages.
+    std::string describe() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<nlohmann::json> m_reports;
+};
+
 // The shell built the way start-up builds it, with `main_window_url` as the main
 // window's page and the GTK backend, and every run event's kind recorded.
 class ShellRun {
@@ -130,6 +157,8 @@ public:
     std::expected<int, RunError> run(Steps&, std::chrono::seconds timeout = 45s);
 
     std::vector<RunEventKind> events;
+    // What the local pages reported, from the Ready event on.
+    PageReports reports;
     // Called at the Ready event, before any window exists.
     std::function<void(Application&)> on_ready;
     // What the application callback does besides recording, when set.

@@ -248,11 +248,11 @@ TEST(Channels, SmallPayloadsInlineLargeOnesThroughTheQueue)
         auto id = harness.platform.windows().front()->id();
         auto json_of_size = [](std::size_t size) { return "\"" + std::string(size - 2, 'j') + "\""; };
         {
-            Channel channel(bridge.link(), bridge.channel_data(), id, 5);
-            channel.send_json(json_of_size(8191));
-            channel.send_json(json_of_size(8192));
-            channel.send_bytes(std::string(1023, 'b'));
-            channel.send_bytes(std::string(1024, 'b'));
+            auto channel = bridge.open_channel(id, 5);
+            channel->send_json(json_of_size(8191));
+            channel->send_json(json_of_size(8192));
+            channel->send_bytes(std::string(1023, 'b'));
+            channel->send_bytes(std::string(1024, 'b'));
         }
     },
         // Sent from the loop thread, the scripts still run in order.

@@ -79,16 +79,16 @@ std::expected<void, std::string> WindowManager::create_configured_windows()
 
 std::expected<ShellWindow*, std::string> WindowManager::create_window_with_web_view(WindowOptions options, WebViewOptions web_view_options)
 {
-    if (m_platform.loop().is_loop_thread())
+    if (m_delegate.on_main_thread())
         return create_on_main_thread(std::move(options), std::move(web_view_options));
-    // Windows belong to the main thread: the loop creates it and this thread waits. A
-    // loop that has stopped drops the task unrun, which breaks the promise.
+    // Windows belong to the main thread: the loop creates it and this thread waits. A run
+    // that has ended drops the task unrun, which breaks the promise.
     using Creation = std::packaged_task<std::expected<ShellWindow*, std::string>()>;
     auto creation = std::make_shared<Creation>([this, options = std::move(options), web_view_options = std::move(web_view_options)]() mutable {
         return create_on_main_thread(std::move(options), std::move(web_view_options));
     });
     auto result = creation->get_future();
-    m_platform.loop().post([creation = std::move(creation)] { (*creation)(); });
+    m_delegate.post([creation = std::move(creation)] { (*creation)(); });
     try {
         return result.get();
     } catch (std::future_error const&) {

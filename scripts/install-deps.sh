@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
+  # the spell checker's English dictionary, which the spelling test checks with
+  hunspell-en-us
   # packaging: the .deb's computed dependencies and the checks of the installed files
   dpkg-dev file desktop-file-utils appstream lintian
   # WebDriver: the engine's own driver, which starts the shell as its browser

@@ -45,6 +45,16 @@ struct PhysicalRect {
     bool operator==(PhysicalRect const&) const = default;
 };
 
+// What a window adds around its content, in physical pixels: the window manager's frame
+// (title bar, borders) and the window's own bars (a menu bar above the content).
+struct FrameExtents {
+    std::uint32_t left { 0 };
+    std::uint32_t right { 0 };
+    std::uint32_t top { 0 };
+    std::uint32_t bottom { 0 };
+    bool operator==(FrameExtents const&) const = default;
+};
+
 // One display as the platform reports it. `rect` is the whole screen, `work_area` the
 // part left for windows (without panels, menu bar or dock), both in physical pixels.
 struct MonitorInfo {

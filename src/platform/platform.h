@@ -58,6 +58,10 @@ struct DesktopIdentity {
     std::uint32_t icon_side { 0 };
 };
 
+// Who runs a launch: this process, or the application's process already running in the
+// user's session, which took the launch over.
+enum class LaunchClaim : std::uint8_t { ThisProcess, HandedOver };
+
 // One backend: the window system and web engine of a platform. Main thread only unless
 // a method says otherwise. A backend only translates; every decision is the core's.
 class Platform {
@@ -74,6 +78,16 @@ public:
     // Application notifications, termination signals among them, go to the sink from
     // now on; it must outlive the platform's loop runs.
     virtual void set_application_sink(ApplicationEventSink&) = 0;
+    // Before the loop runs. Makes this process the one instance of `application_id` in the
+    // user's session; when a process of it runs there already, asks that one to show
+    // itself (passing on this launch's activation token) and answers HandedOver, and the
+    // caller ends without a window. Later launches then reach on_reopen() of the
+    // application sink. Where the platform knows no session, this process runs.
+    virtual LaunchClaim claim_launch(std::string const& application_id)
+    {
+        (void)application_id;
+        return LaunchClaim::ThisProcess;
+    }
     // Before the first window: windows take the identity when they are created.
     virtual void set_desktop_identity(DesktopIdentity const&) = 0;
 
@@ -101,6 +115,9 @@ public:
     virtual void popup_menu(NativeWindow& window, std::shared_ptr<MenuNode> menu, std::optional<LogicalPosition> at) = 0;
     virtual void show_about(AboutMetadata const&) = 0;
 
+    // What will surround the content of a window made from these options, as far as the
+    // window system tells before the window exists; zeros where it does not.
+    virtual FrameExtents frame_extents(WindowOptions const&) const { return {}; }
     // Fails with the system's refusal; events of the window go to `sink`.
     virtual std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(
         WindowId, WindowOptions const&, WindowEventSink& sink)

@@ -46,6 +46,25 @@ std::uint32_t saturating_subtract(std::uint32_t a, std::uint32_t b)
     return a > b ? a - b : 0;
 }
 
+// The largest size within `available` with the aspect of `size`, as far as `floor` (which
+// fits `available`) lets it: it never goes below `floor`. A size that fits is kept.
+PhysicalSize fit_keeping_aspect(PhysicalSize size, PhysicalSize available, PhysicalSize floor = {})
+{
+    if (size.width <= available.width && size.height <= available.height)
+        return size;
+    std::uint64_t const width = size.width;
+    std::uint64_t const height = size.height;
+    PhysicalSize fitted { std::min(size.width, available.width), std::min(size.height, available.height) };
+    if (width > 0 && height > 0) {
+        // Integer cross-multiplication: which side limits, and the other side's share of it.
+        if (std::uint64_t(available.width) * height <= std::uint64_t(available.height) * width)
+            fitted = { available.width, static_cast<std::uint32_t>(height * available.width / width) };
+        else
+            fitted = { static_cast<std::uint32_t>(width * available.height / height), available.height };
+    }
+    return { std::max(fitted.width, floor.width), std::max(fitted.height, floor.height) };
+}
+
 std::int32_t centred_origin(std::int32_t area_origin, std::uint32_t area_length, std::uint32_t window_length)
 {
     // Wide enough to hold the sum without overflow; the division truncates toward
@@ -69,7 +88,8 @@ std::optional<std::size_t> monitor_containing(std::span<MonitorInfo const> monit
     return std::nullopt;
 }
 
-void place_window(WindowOptions& options, std::span<MonitorInfo const> monitors, std::optional<std::size_t> primary)
+void place_window(WindowOptions& options, std::span<MonitorInfo const> monitors, std::optional<std::size_t> primary,
+    FrameExtents frame)
 {
     if (!options.center && !options.prevent_overflow.enabled())
         return;
@@ -102,10 +122,35 @@ void place_window(WindowOptions& options, std::span<MonitorInfo const> monitors,
         }
     }
 
+    // Whatever was asked, the frame around the content fits the work area: its title bar
+    // and buttons stay within reach.
+    PhysicalSize const for_content {
+        saturating_subtract(area.size.width, frame.left + frame.right),
+        saturating_subtract(area.size.height, frame.top + frame.bottom),
+    };
+    PhysicalSize minimum {};
+    if (bounds.min_width || bounds.min_height) {
+        PhysicalSize const asked = to_physical(LogicalSize { bounds.min_width.value_or(0), bounds.min_height.value_or(0) }, scale);
+        minimum = fit_keeping_aspect(asked, for_content);
+        if (minimum != asked) {
+            LogicalSize const fitted = to_logical(minimum, scale);
+            if (bounds.min_width)
+                options.constraints.min_width = fitted.width;
+            if (bounds.min_height)
+                options.constraints.min_height = fitted.height;
+        }
+    }
+    if (PhysicalSize const fitted = fit_keeping_aspect(size, for_content, minimum); fitted != size) {
+        size = fitted;
+        options.inner_size = to_logical(size, scale);
+    }
+
     if (options.center) {
+        PhysicalSize const outer { size.width + frame.left + frame.right, size.height + frame.top + frame.bottom };
+        // A frame that cannot fit at all hangs off the bottom and right, never off the top.
         PhysicalPosition const origin {
-            centred_origin(area.position.x, area.size.width, size.width),
-            centred_origin(area.position.y, area.size.height, size.height),
+            std::max(area.position.x, centred_origin(area.position.x, area.size.width, outer.width)),
+            std::max(area.position.y, centred_origin(area.position.y, area.size.height, outer.height)),
         };
         options.position = to_logical(origin, scale);
     }

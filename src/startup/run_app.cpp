@@ -25,6 +25,10 @@ int run_app(StartupInputs inputs)
     auto platform = inputs.make_platform();
     if (!platform)
         fatal_exit("error while running application: " + platform.error());
+    // A second launch in the user's session: the running shell shows its window instead,
+    // and this one ends as a normal run does.
+    if ((*platform)->claim_launch(context->identity.identifier) == LaunchClaim::HandedOver)
+        return 0;
     auto status = [&] {
         Application application(std::move(*builder), std::move(*context), **platform, std::move(inputs.callback));
         application.set_environment({ std::move(inputs.arguments) });

@@ -78,10 +78,10 @@ TEST(Placement, SizesAndCentresOnTheChosenMonitor)
             { .inner_size = { 1001, 600 }, .center = true },
             { monitor({ { 0, 0 }, { 1920, 1080 } }, { { 0, 0 }, { 1920, 1080 } }, 1.5) }, 0, { 1001, 600 },
             LogicalPosition { 209 / 1.5, 60 } },
-        { "a window larger than the work area is centred by truncating division",
+        { "a window larger than the work area shrinks to fit it, keeping its aspect, and is centred",
             { .inner_size = { 1201, 901 }, .center = true },
-            { monitor({ { 0, 0 }, { 1000, 800 } }, { { 0, 0 }, { 1000, 800 } }, 1) }, 0, { 1201, 901 },
-            LogicalPosition { -100, -50 } },
+            { monitor({ { 0, 0 }, { 1000, 800 } }, { { 0, 0 }, { 1000, 800 } }, 1) }, 0, { 1000, 750 },
+            LogicalPosition { 0, 25 } },
         { "a given position chooses the monitor that contains it",
             { .position = LogicalPosition { 2000, 100 }, .center = true },
             { full_hd, monitor({ { 1920, 0 }, { 2560, 1440 } }, { { 1920, 0 }, { 2560, 1400 } }, 1) }, 0,
@@ -107,6 +107,65 @@ TEST(Placement, SizesAndCentresOnTheChosenMonitor)
         place_window(options, c.monitors, c.primary);
         EXPECT_EQ(options.inner_size, c.inner_size) << c.name;
         EXPECT_EQ(options.position, c.position) << c.name;
+    }
+}
+
+// The frame, title bar and menu bar included, is what must fit the work area and what is
+// centred on it. Frame extents here: openbox's 1-pixel border, 22-pixel title bar and
+// 5-pixel handle, with a 26-pixel menu bar above the content.
+TEST(Placement, TheWholeFrameFitsTheWorkAreaAndIsCentredOnIt)
+{
+    FrameExtents const openbox { 1, 1, 22 + 26 + 1, 5 + 1 };
+    MonitorInfo const small = monitor({ { 0, 0 }, { 1366, 768 } }, { { 0, 0 }, { 1366, 768 } }, 1);
+    struct Case {
+        std::string name;
+        WindowOptions options;
+        MonitorInfo monitor;
+        FrameExtents frame;
+        LogicalSize inner_size;
+        std::optional<LogicalPosition> position;
+        SizeConstraints constraints;
+    };
+    SizeConstraints const main_minimum { 1024, 640 };
+    WindowOptions const main_window { .inner_size = { 1280, 800 }, .constraints = main_minimum, .center = true };
+    using Overflow = PreventOverflowOption;
+    std::vector<Case> const cases {
+        { "1920 x 1080: the content keeps its size and the frame is centred", main_window,
+            monitor({ { 0, 0 }, { 1920, 1080 } }, { { 0, 0 }, { 1920, 1080 } }, 1), openbox, { 1280, 800 },
+            LogicalPosition { 319, 112 }, main_minimum },
+        { "1366 x 768: the content shrinks with its aspect until the frame fits the height", main_window, small,
+            openbox, { 1140, 713 }, LogicalPosition { 112, 0 }, main_minimum },
+        { "a panel's work area: the frame starts below the panel", main_window,
+            monitor({ { 0, 0 }, { 1366, 768 } }, { { 0, 32 }, { 1366, 736 } }, 1), openbox, { 1089, 681 },
+            LogicalPosition { 137, 32 }, main_minimum },
+        { "a work area smaller than the minimum shrinks the minimum the same way", main_window,
+            monitor({ { 0, 0 }, { 1000, 600 } }, { { 0, 0 }, { 1000, 600 } }, 1), {}, { 960, 600 },
+            LogicalPosition { 20, 0 }, { 960, 600 } },
+        { "the minimum wins over the aspect where both cannot hold",
+            { .inner_size = { 2000, 500 }, .constraints = { 1500, 400 }, .center = true },
+            monitor({ { 0, 0 }, { 1000, 800 } }, { { 0, 0 }, { 1000, 800 } }, 1), {}, { 1000, 266 },
+            LogicalPosition { 0, 267 }, { 1000, 266 } },
+        { "scale factor 2: extents and the fit in physical pixels, results in points",
+            { .inner_size = { 1280, 800 }, .center = true },
+            monitor({ { 0, 0 }, { 2880, 1800 } }, { { 0, 50 }, { 2880, 1700 } }, 2), { 2, 2, 96, 10 },
+            { 1275, 797 }, LogicalPosition { 81.5, 25 }, {} },
+        // Prevent overflow first cuts the height to the area (1280 x 768), then the frame's
+        // fit keeps that aspect.
+        { "prevent overflow without centring: shrunk to fit the frame, not moved",
+            { .inner_size = { 1280, 800 }, .prevent_overflow = Overflow::on() }, small, openbox, { 1188, 713 },
+            std::nullopt, {} },
+        { "a frame that cannot fit keeps the title bar at the top of the work area",
+            { .inner_size = { 200, 100 }, .center = true },
+            monitor({ { 0, 0 }, { 300, 40 } }, { { 0, 0 }, { 300, 40 } }, 1), { 0, 0, 50, 0 }, { 0, 0 },
+            LogicalPosition { 150, 0 }, {} },
+    };
+    for (auto const& c : cases) {
+        auto options = c.options;
+        std::vector<MonitorInfo> const monitors { c.monitor };
+        place_window(options, monitors, 0, c.frame);
+        EXPECT_EQ(options.inner_size, c.inner_size) << c.name;
+        EXPECT_EQ(options.position, c.position) << c.name;
+        EXPECT_EQ(options.constraints, c.constraints) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "startup/application.h"
 #include "startup/run_app.h"
 
+#include "headless_checks.h"
 #include "thrown_values.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,15 @@ struct Harness {
                     react(event);
             });
     }
+
+    // Checks the run's teardown once the application has gone.
+    ~Harness()
+    {
+        application.reset();
+        testing_support::expect_clean_teardown(platform);
+    }
+    Harness(Harness const&) = delete;
+    Harness& operator=(Harness const&) = delete;
 
     void then(std::function<void()> action) { platform.loop().add_user_action(std::move(action)); }
     headless::HeadlessWindow* main_window() { return platform.window_by_label("main"); }

@@ -1,5 +1,6 @@
 #include "bridge_harness.h"
 
+#include "headless_checks.h"
 #include "startup/build_context.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,12 @@ BridgeHarness::BridgeHarness()
     // Commands running on workers post back to the loop: the loop waits for them before
     // it takes the next step, as a real loop would sleep until they post.
     platform.loop().on_idle([this] { return application->bridge().runtime().wait_idle(); });
+}
+
+BridgeHarness::~BridgeHarness()
+{
+    application.reset();
+    testing_support::expect_clean_teardown(platform, sent);
 }
 
 void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The product application on the headless backend, and invoke requests as a page's
 // fetch makes them: what the bridge's and the plugins' unit tests drive.
@@ -24,14 +25,20 @@ struct BridgeHarness {
     std::unique_ptr<Application> application;
 
     BridgeHarness();
+    // Checks the run's teardown (headless_checks.h) once the application has gone.
+    ~BridgeHarness();
+    BridgeHarness(BridgeHarness const&) = delete;
+    BridgeHarness& operator=(BridgeHarness const&) = delete;
 
     // Each step is a user action of its own: what the previous one posted has run by then.
     void run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next = {});
 
     std::shared_ptr<headless::SchemeExchange> send(headless::HeadlessWebView& web_view, SchemeRequest request)
     {
-        return web_view.send_scheme_request("ipc", std::move(request));
+        return sent.emplace_back(web_view.send_scheme_request("ipc", std::move(request)));
     }
+    // Every exchange send() made.
+    std::vector<std::shared_ptr<headless::SchemeExchange>> sent;
 };
 
 // The error an exchange was answered with (a JSON string), checking it is an error.

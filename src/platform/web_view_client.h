@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/load_failure.h"
+#include "platform/navigation_action.h"
 #include "platform/navigation_button.h"
 #include "platform/scheme.h"
 
@@ -85,6 +87,12 @@ public:
     // Any frame, any scheme. `download_requested` when the engine flags the action as a
     // download (a link with a download attribute).
     virtual NavigationDecision on_navigation_action(std::string const& url, bool download_requested) = 0;
+    // The same question with everything the engine tells of the action; clients that do
+    // not care who started it keep the answer above.
+    virtual NavigationDecision on_navigation(NavigationAction const& action)
+    {
+        return on_navigation_action(action.url, action.download_requested);
+    }
     // A response the engine can or cannot display.
     virtual NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) = 0;
 
@@ -105,6 +113,16 @@ public:
 
     // The page's content process ended; the core decides whether to reload.
     virtual void on_web_process_terminated() = 0;
+
+    // A main-frame load failed. Returns true when the client has dealt with it (shown
+    // something, or chosen to keep the current page): the engine then shows nothing of
+    // its own. False lets the engine show its error text in place of the page.
+    virtual bool on_load_failed(LoadFailure const&) { return false; }
+    // The system's network monitor reports a change; `available` when some network can
+    // be reached.
+    virtual void on_network_changed(bool /*available*/) { }
+    // The timer armed with NativeWebView::set_retry_timer has run out.
+    virtual void on_retry_due() { }
 
     // A file input asks for files; the answer says what the open panel may choose.
     virtual FileChooserRequest on_file_chooser(FileChooserRequest const& asked) = 0;

@@ -1,5 +1,7 @@
 #include "shell/shell_window.h"
 
+#include "config/product_identity.h"
+#include "shell/desktop_links.h"
 #include "shell/download_destination.h"
 #include "shell/media_capture_policy.h"
 #include "shell/writable_folder.h"
@@ -30,6 +32,7 @@ void ShellWindow::attach_web_view(std::unique_ptr<NativeWebView> web_view, WebVi
 {
     m_web_view = std::move(web_view);
     m_web_view_options = std::move(options);
+    m_recovery.emplace(product_identity::product_name, m_web_view_options.url);
 }
 
 void ShellWindow::request_close()
@@ -157,6 +160,19 @@ NavigationDecision ShellWindow::on_navigation_action(std::string const&, bool do
     return download_requested ? NavigationDecision::Download : NavigationDecision::Allow;
 }
 
+NavigationDecision ShellWindow::on_navigation(NavigationAction const& action)
+{
+    return guard_handler(m_delegate, NavigationDecision::Cancel, [&] {
+        if (!belongs_to_desktop(action.url))
+            return on_navigation_action(action.url, action.download_requested);
+        // The page stays; only a link the user chose reaches the desktop, so that a page
+        // cannot start programs by itself.
+        if (action.user_gesture && m_web_view)
+            m_web_view->open_externally(action.url);
+        return NavigationDecision::Cancel;
+    });
+}
+
 NavigationDecision ShellWindow::on_navigation_response(std::string const&, bool can_show_mime_type)
 {
     return can_show_mime_type ? NavigationDecision::Allow : NavigationDecision::Download;
@@ -191,6 +207,8 @@ void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
         return;
     ++m_document;
     guard_handler(m_delegate, [&] {
+        if (m_recovery && m_web_view)
+            m_recovery->committed(*m_web_view);
         m_script_queue.flush_on_commit();
         // Nothing of the last document outlives it: what it made, what it listened for
         // (which would otherwise hold this window's close for a page that no longer asks).
@@ -200,8 +218,29 @@ void ShellWindow::on_page_load(PageLoadEvent event, std::string const&)
 
 void ShellWindow::on_web_process_terminated()
 {
-    if (m_web_view && !m_destroyed)
-        m_web_view->reload();
+    if (!m_web_view || !m_recovery || m_destroyed)
+        return;
+    guard_handler(m_delegate,
+        [&] { m_recovery->web_process_terminated(*m_web_view, LoadRecovery::Clock::now()); });
+}
+
+bool ShellWindow::on_load_failed(LoadFailure const& failure)
+{
+    if (!m_web_view || !m_recovery || m_destroyed)
+        return false;
+    return guard_handler(m_delegate, false, [&] { return m_recovery->load_failed(*m_web_view, failure); });
+}
+
+void ShellWindow::on_network_changed(bool available)
+{
+    if (m_web_view && m_recovery && !m_destroyed)
+        guard_handler(m_delegate, [&] { m_recovery->network_changed(*m_web_view, available); });
+}
+
+void ShellWindow::on_retry_due()
+{
+    if (m_web_view && m_recovery && !m_destroyed)
+        guard_handler(m_delegate, [&] { m_recovery->retry_due(*m_web_view); });
 }
 
 FileChooserRequest ShellWindow::on_file_chooser(FileChooserRequest const& asked)

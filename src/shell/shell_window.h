@@ -6,6 +6,7 @@
 #include "platform/web_view_options.h"
 #include "platform/window_events.h"
 #include "shell/handler_guard.h"
+#include "shell/load_recovery.h"
 #include "shell/loop_poster.h"
 #include "shell/page_events.h"
 #include "shell/script_queue.h"
@@ -82,12 +83,16 @@ public:
     void on_scheme_request(std::string const& scheme, SchemeRequest, SchemeResponder) override;
     void on_script_message(std::string_view body, std::string const& page_url) override;
     NavigationDecision on_navigation_action(std::string const& url, bool download_requested) override;
+    NavigationDecision on_navigation(NavigationAction const&) override;
     NavigationDecision on_navigation_response(std::string const& url, bool can_show_mime_type) override;
     std::optional<std::filesystem::path> on_download_destination(std::string const& source_url, std::string const& suggested_name) override;
     void on_download_failed(std::filesystem::path const& destination, std::string const& cause) override;
     bool on_new_window_request(std::string const& url) override;
     void on_page_load(PageLoadEvent, std::string const& url) override;
     void on_web_process_terminated() override;
+    bool on_load_failed(LoadFailure const&) override;
+    void on_network_changed(bool available) override;
+    void on_retry_due() override;
     FileChooserRequest on_file_chooser(FileChooserRequest const& asked) override;
     PermissionDecision on_media_capture_request(std::string const& origin, MediaCapture) override;
     ScriptDialogAnswer on_script_dialog(ScriptDialogKind) override;
@@ -111,6 +116,8 @@ private:
     WebViewOptions m_web_view_options;
     WebViewRoutes m_routes;
     ScriptQueue m_script_queue;
+    // Made with the web view: it knows the page the window starts at.
+    std::optional<LoadRecovery> m_recovery;
     std::optional<WindowEventProducer> m_events;
     std::uint64_t m_document { 0 };
     bool m_destroyed { false };

@@ -89,6 +89,7 @@ WkgWebView::~WkgWebView()
 {
     g_object_set_data(G_OBJECT(m_view.get()), web_view_key, nullptr);
     m_signals.disconnect_all();
+    m_retry_timer.cancel();
     m_file_drop.reset();
     // Answers still owed to this web view's requests fail them when they come.
     m_lifetime.reset();
@@ -112,6 +113,8 @@ void WkgWebView::connect_signals(WebViewOptions const& options)
     m_signals.connect<&WkgWebView::on_load_changed>(view, "load-changed", this);
     m_signals.connect<&WkgWebView::on_web_process_terminated>(view, "web-process-terminated", this);
     m_signals.connect<&WkgWebView::on_load_failed_with_tls_errors>(view, "load-failed-with-tls-errors", this);
+    m_signals.connect<&WkgWebView::on_load_failed>(view, "load-failed", this);
+    m_signals.connect<&WkgWebView::on_network_changed>(g_network_monitor_get_default(), "network-changed", this);
     m_signals.connect<&WkgWebView::on_run_file_chooser>(view, "run-file-chooser", this);
     m_signals.connect<&WkgWebView::on_permission_request>(view, "permission-request", this);
     m_signals.connect<&WkgWebView::on_script_dialog>(view, "script-dialog", this);

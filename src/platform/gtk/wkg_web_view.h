@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_signal.h"
+#include "platform/gtk/gtk_timeout.h"
 #include "platform/gtk/wkg_file_drop.h"
 #include "platform/gtk/wkg_mouse_buttons.h"
 #include "platform/gtk/wkg_scheme.h"
@@ -41,6 +42,9 @@ public:
     void load_url(std::string const& url) override;
     void evaluate_script(std::string const& script) override;
     void reload() override;
+    void load_alternate_html(std::string const& html, std::string const& url) override;
+    void set_retry_timer(std::optional<std::chrono::milliseconds> delay) override;
+    void open_externally(std::string const& url) override;
     std::string url() const override;
     void editing_command(EditingCommand) override;
     void focus() override;
@@ -58,6 +62,11 @@ private:
     void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason);
     gboolean on_load_failed_with_tls_errors(WebKitWebView*, gchar* failing_uri, GTlsCertificate*, GTlsCertificateFlags);
 
+    // Failed loads and what may bring them back (wkg_load_failure.cpp).
+    gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*);
+    void on_network_changed(GNetworkMonitor*, gboolean available);
+    static gboolean retry_timer_ran_out(gpointer self);
+
     // Requests for the user (wkg_web_view_ui.cpp).
     gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest*);
     gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*);
@@ -72,6 +81,7 @@ private:
     std::optional<std::string> m_tls_errors_ignored_host;
     std::unique_ptr<WkgFileDrop> m_file_drop;
     std::unique_ptr<WkgMouseButtons> m_mouse_buttons;
+    TimeoutSource m_retry_timer;
     SignalConnections m_signals;
     std::shared_ptr<WebViewLifetime const> m_lifetime { std::make_shared<WebViewLifetime const>() };
 };

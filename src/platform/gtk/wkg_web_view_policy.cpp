@@ -35,7 +35,12 @@ gboolean WkgWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
         WebKitNavigationAction* action
             = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         // WebKitGTK does not tell whether the link carried a download attribute.
-        apply(decision, m_client.on_navigation_action(request_uri(webkit_navigation_action_get_request(action)), false));
+        NavigationAction asked {
+            .url = request_uri(webkit_navigation_action_get_request(action)),
+            .download_requested = false,
+            .user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE,
+        };
+        apply(decision, m_client.on_navigation(asked));
         return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {

@@ -160,6 +160,20 @@ void HeadlessWebView::evaluate_script(std::string const& script)
     m_evaluated.push_back(script);
 }
 
+void HeadlessWebView::load_alternate_html(std::string const& html, std::string const& url)
+{
+    m_url = url;
+    m_alternate_pages.push_back({ html, url });
+}
+
+bool HeadlessWebView::run_out_retry_timer()
+{
+    if (!std::exchange(m_retry_timer, std::nullopt))
+        return false;
+    m_client.on_retry_due();
+    return true;
+}
+
 void HeadlessWebView::load_url(std::string const& url)
 {
     m_url = url;

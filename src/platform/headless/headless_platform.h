@@ -8,6 +8,7 @@
 #include "platform/window_options.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -148,6 +149,9 @@ public:
     void load_url(std::string const& url) override;
     void evaluate_script(std::string const& script) override;
     void reload() override { ++m_reloads; }
+    void load_alternate_html(std::string const& html, std::string const& url) override;
+    void set_retry_timer(std::optional<std::chrono::milliseconds> delay) override { m_retry_timer = delay; }
+    void open_externally(std::string const& url) override { m_opened_externally.push_back(url); }
     std::string url() const override { return m_url; }
     void editing_command(EditingCommand command) override { m_editing.push_back(command); }
     void focus() override { m_focused = true; }
@@ -167,6 +171,20 @@ public:
     std::vector<std::string> const& evaluated() const { return m_evaluated; }
     std::vector<EditingCommand> const& editing() const { return m_editing; }
     int reloads() const { return m_reloads; }
+    // Documents shown without a fetch, each with the URL it stands for.
+    struct AlternatePage {
+        std::string html;
+        std::string url;
+    };
+    std::vector<AlternatePage> const& alternate_pages() const { return m_alternate_pages; }
+    std::optional<std::chrono::milliseconds> retry_timer() const { return m_retry_timer; }
+    std::vector<std::string> const& opened_externally() const { return m_opened_externally; }
+    // Plays the engine: a main-frame load failed; returns whether the client dealt with it.
+    bool fail_load(LoadFailure const& failure) { return m_client.on_load_failed(failure); }
+    // Plays the armed retry timer running out; false when none was armed.
+    bool run_out_retry_timer();
+    // Plays the system's network monitor.
+    void change_network(bool available) { m_client.on_network_changed(available); }
     bool focused() const { return m_focused; }
     // Scripts handed over off the loop thread, where no engine would take them.
     int off_thread_calls() const { return m_off_thread_calls; }
@@ -180,6 +198,9 @@ private:
     std::vector<std::string> m_loaded;
     std::vector<std::string> m_evaluated;
     std::vector<EditingCommand> m_editing;
+    std::vector<AlternatePage> m_alternate_pages;
+    std::optional<std::chrono::milliseconds> m_retry_timer;
+    std::vector<std::string> m_opened_externally;
     int m_reloads { 0 };
     bool m_focused { false };
     std::atomic<int> m_off_thread_calls { 0 };

@@ -81,9 +81,8 @@ TEST(CorePlugins, RegisteredInTheirOrder)
     BridgeHarness harness;
     std::vector<std::string> names;
     harness.run([&](HeadlessWebView&) {
-        auto& application = *harness.application;
-        for (auto const& plugin : core_plugins({ application.bridge(), application.context() })) {
-            EXPECT_TRUE(application.bridge().plugins().find(plugin.name)) << plugin.name << " is registered";
+        for (auto const& plugin : core_plugins({ *harness.bridge, harness.context })) {
+            EXPECT_TRUE(harness.bridge->plugins().find(plugin.name)) << plugin.name << " is registered";
             names.push_back(plugin.name);
         }
     });
@@ -270,7 +269,7 @@ TEST(ImagePlugin, PixelsRoundTripThroughTheWebViewsTable)
         [&](HeadlessWebView& web_view) {
             made = harness.send(web_view, call("plugin:image|new", { json { { "rgba", pixels }, { "width", 3 }, { "height", 2 } }.dump() }));
             empty = harness.send(web_view, call("plugin:image|new", { R"({"rgba":[9,9,9,9],"width":1,"height":1})" }));
-            auto& resources = harness.application->bridge().resources();
+            auto& resources = harness.bridge->resources();
             auto id = harness.platform.windows().front()->id();
             other = resources.table(ResourceOwner::WebView, id)->add(std::make_shared<Other>());
             // An image the window holds is not the web view's.

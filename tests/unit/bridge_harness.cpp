@@ -1,6 +1,8 @@
 #include "bridge_harness.h"
 
 #include "headless_checks.h"
+#include "bridge/core_plugins.h"
+#include "shell/options_from_definition.h"
 #include "startup/build_context.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,48 @@ SchemeRequest invoke(std::string const& cmd, std::string origin, std::string bod
 }
 
 BridgeHarness::BridgeHarness()
+    : context(*build_context(product_context_source(), AssetTable {}))
+    , bridge(std::make_unique<Bridge>(host, host.poster(), *context.authority, context.security, key, platform.os_name()))
+{
+    for (auto& plugin : core_plugins({ *bridge, context }))
+        bridge->plugins().add(std::move(plugin));
+    host.serve(*bridge);
+    auto main = web_view_options_from(context.windows.front(), {});
+    EXPECT_TRUE(main && host.open("main", main->url));
+    // Commands running on workers post back to the loop: the loop waits for them before
+    // it takes the next step, as a real loop would sleep until they post.
+    platform.loop().on_idle([this] { return bridge && bridge->runtime().wait_idle(); });
+}
+
+BridgeHarness::~BridgeHarness()
+{
+    end();
+    testing_support::expect_clean_teardown(platform, sent);
+}
+
+void BridgeHarness::end()
+{
+    host.end();
+    bridge.reset();
+}
+
+void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
+{
+    for (auto& each : { std::move(step), std::move(next) }) {
+        if (!each)
+            continue;
+        platform.loop().add_user_action([this, each] {
+            auto* web_view = platform.web_view_by_label("main");
+            ASSERT_NE(web_view, nullptr);
+            each(*web_view);
+        });
+    }
+    platform.loop().add_user_action([this] { platform.loop().quit(); });
+    platform.loop().run();
+    EXPECT_FALSE(host.failure()) << *host.failure();
+}
+
+ShellHarness::ShellHarness()
 {
     auto context = build_context(product_context_source(), AssetTable {});
     EXPECT_TRUE(context) << context.error();
@@ -43,13 +87,13 @@ BridgeHarness::BridgeHarness()
     platform.loop().on_idle([this] { return application->bridge().runtime().wait_idle(); });
 }
 
-BridgeHarness::~BridgeHarness()
+ShellHarness::~ShellHarness()
 {
     application.reset();
     testing_support::expect_clean_teardown(platform, sent);
 }
 
-void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
+void ShellHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
 {
     for (auto& each : { std::move(step), std::move(next) }) {
         if (!each)

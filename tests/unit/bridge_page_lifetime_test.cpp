@@ -56,7 +56,7 @@ TEST(PageLifetime, ANewDocumentReleasesTheLastOnesObjectsButNotTheInstalledMenu)
 // Channel payloads the page never fetched go with the page, and with the web view.
 TEST(PageLifetime, UnfetchedChannelDataGoesWithItsDocument)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     std::optional<ChannelDataQueue::Payload> other, after_commit, after_close;
     harness.run([&](HeadlessWebView& web_view) {
         auto& queue = harness.application->bridge().channel_data();
@@ -81,7 +81,7 @@ TEST(PageLifetime, UnfetchedChannelDataGoesWithItsDocument)
 // page: a close listener would otherwise hold every close without the page asking.
 TEST(PageLifetime, AListenInFlightAcrossACommitIsDropped)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     auto listen = [](std::string const& event) {
         return invoke("plugin:event|listen", "shell://localhost", json { { "event", event }, { "target", { { "kind", "Any" } } }, { "handler", 7 } }.dump());
     };

@@ -63,7 +63,7 @@ TEST(DispatchGate, AdmittedCommandsReachTheirPluginWithTheirGrants)
     std::vector<std::string> seen;
     std::shared_ptr<headless::SchemeExchange> title, missing, from_main2;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "tray", {
+        harness.bridge->plugins().add(Plugin { "tray", {
             { "new", [&](CommandCall call) {
                 seen.push_back(call.command + " " + call.labels.window + " " + std::to_string(call.grants.size()));
                 call.reply(ReplyJson { "\"Orvelant\"" });
@@ -73,14 +73,9 @@ TEST(DispatchGate, AdmittedCommandsReachTheirPluginWithTheirGrants)
         missing = harness.send(web_view, invoke("plugin:tray|set_title", "shell://localhost"));
 
         // A second window whose label only starts like the granted one.
-        auto definition = harness.application->context().windows.front();
-        definition.label = "main2";
-        auto options = window_options_from(definition, {});
-        auto web_view_options = web_view_options_from(definition, harness.application->windows().web_view_paths());
-        ASSERT_TRUE(web_view_options);
-        web_view_options->label = "main2";
-        ASSERT_TRUE(harness.application->windows().create_window_with_web_view(options, *web_view_options));
-        from_main2 = harness.send(*harness.platform.web_view_by_label("main2"), invoke("plugin:tray|new", "shell://localhost"));
+        auto* main2 = harness.host.open("main2", web_view.url());
+        ASSERT_TRUE(main2);
+        from_main2 = harness.send(*main2, invoke("plugin:tray|new", "shell://localhost"));
     });
     ASSERT_TRUE(title->response);
     EXPECT_EQ(*title->response->header("Shell-Response"), "ok");
@@ -122,7 +117,7 @@ TEST(InvokeTransport, AWrongInvokeKeyFailsTheRequestAtOnceAndKeepsNothing)
     bool ran = false;
     testing::internal::CaptureStderr();
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [&](CommandCall) { ran = true; } } } });
+        harness.bridge->plugins().add(Plugin { "tray", { { "new", [&](CommandCall) { ran = true; } } } });
         web_view.load_url("shell://localhost/index.html");
         web_view.client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
         evaluated_before = web_view.evaluated().size();
@@ -163,7 +158,7 @@ TEST(InvokeTransport, ACallDroppedUnansweredFailsItsRequestAtOnce)
     std::shared_ptr<headless::SchemeExchange> dropped;
     bool failed_at_once = false;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [](CommandCall) { } } } });
+        harness.bridge->plugins().add(Plugin { "tray", { { "new", [](CommandCall) { } } } });
         dropped = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
         failed_at_once = dropped->failed;
     });
@@ -207,7 +202,7 @@ TEST(InvokeTransport, RepliesFromOtherThreadsArriveOnTheMainThread)
     BridgeHarness harness;
     std::shared_ptr<headless::SchemeExchange> exchange;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "tray", {
+        harness.bridge->plugins().add(Plugin { "tray", {
             { "new", [&](CommandCall call) {
                 std::thread worker([call = std::move(call)]() mutable { call.reply(ReplyJson { "1" }); call.reply(ReplyJson { "2" }); });
                 worker.join();
@@ -227,11 +222,11 @@ TEST(InvokeTransport, AReplyAfterTheApplicationHasGoneFindsNothing)
     std::optional<CommandCall> kept;
     std::shared_ptr<headless::SchemeExchange> exchange;
     harness.run([&](HeadlessWebView& web_view) {
-        harness.application->bridge().plugins().add(Plugin { "tray", { { "new", [&](CommandCall call) { kept = std::move(call); } } } });
+        harness.bridge->plugins().add(Plugin { "tray", { { "new", [&](CommandCall call) { kept = std::move(call); } } } });
         exchange = harness.send(web_view, invoke("plugin:tray|new", "shell://localhost"));
     });
     ASSERT_TRUE(kept);
-    harness.application.reset();
+    harness.end();
     // A worker finishing late: the web view and the loop are gone, the request was failed.
     std::thread([&] { kept->reply(ReplyJson { "1" }); }).join();
     EXPECT_FALSE(exchange->response);
@@ -244,7 +239,7 @@ TEST(Channels, SmallPayloadsInlineLargeOnesThroughTheQueue)
     harness.run([&](HeadlessWebView& web_view) {
         web_view.load_url("shell://localhost/index.html");
         web_view.client().on_page_load(PageLoadEvent::Started, "shell://localhost/index.html");
-        auto& bridge = harness.application->bridge();
+        auto& bridge = *harness.bridge;
         auto id = harness.platform.windows().front()->id();
         auto json_of_size = [](std::size_t size) { return "\"" + std::string(size - 2, 'j') + "\""; };
         {

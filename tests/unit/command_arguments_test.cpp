@@ -64,7 +64,7 @@ TEST(ResourcesPlugin, CloseLooksInTheWebViewThenTheWindowThenTheApplication)
     ResourceId in_web_view = 0, in_window = 0, in_application = 0;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
     harness.run([&](HeadlessWebView& web_view) {
-        auto& resources = harness.application->bridge().resources();
+        auto& resources = harness.bridge->resources();
         auto id = harness.platform.windows().front()->id();
         auto* web_view_table = resources.table(ResourceOwner::WebView, id);
         auto* window_table = resources.table(ResourceOwner::Window, id);

@@ -175,7 +175,7 @@ TEST(PageListenerRegistry, WebViewsWithoutListenersForTheNameGetNothing)
 
 // Steps on the application's loop, each once its condition holds: the event commands
 // answer from the task runtime's threads.
-class EventHarness : public BridgeHarness {
+class EventHarness : public ShellHarness {
 public:
     struct Step {
         std::function<bool()> ready;

@@ -31,7 +31,7 @@ public:
     headless::HeadlessWebView& web_view() { return *harness.platform.web_view_by_label("main"); }
     WindowId main_window() const { return harness.platform.window_by_label("main")->id(); }
 
-    BridgeHarness harness;
+    ShellHarness harness;
 
 private:
     void schedule(std::size_t step);

@@ -17,7 +17,7 @@ std::string const local = "shell://localhost";
 
 // A second window with its web view, both labelled `label`, built from the main
 // window's definition with `adjust` applied.
-HeadlessWindow& open_window(BridgeHarness& harness, std::string const& label, std::function<void(WindowOptions&)> adjust = {})
+HeadlessWindow& open_window(ShellHarness& harness, std::string const& label, std::function<void(WindowOptions&)> adjust = {})
 {
     auto definition = harness.application->context().windows.front();
     definition.label = label;
@@ -58,7 +58,7 @@ struct Call {
 
 // Sends every call from the main window's page in one step (after `setup`), and checks
 // each answer once the loop has let the workers finish.
-void expect_answers(BridgeHarness& harness, std::vector<Call> const& calls, std::function<void(HeadlessWebView&)> setup = {})
+void expect_answers(ShellHarness& harness, std::vector<Call> const& calls, std::function<void(HeadlessWebView&)> setup = {})
 {
     std::vector<std::shared_ptr<headless::SchemeExchange>> exchanges;
     harness.run([&](HeadlessWebView& web_view) {
@@ -86,7 +86,7 @@ void expect_answers(BridgeHarness& harness, std::vector<Call> const& calls, std:
 
 TEST(WindowCommands, AnAbsentNullOrEmptyLabelNamesTheCallersWindowAnyOtherItsOwn)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     expect_answers(harness,
         {
             { "plugin:window|title", "{}", R"("Orvelant")" },
@@ -112,7 +112,7 @@ TEST(WindowCommands, AnAbsentNullOrEmptyLabelNamesTheCallersWindowAnyOtherItsOwn
 
 TEST(WindowCommands, GeometryInPhysicalPixelsAndMonitorsInTheirJsonShape)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     expect_answers(harness,
         {
             { "plugin:window|outer_position", "{}", R"({"x":100,"y":200})" },
@@ -151,7 +151,7 @@ TEST(WindowCommands, GeometryInPhysicalPixelsAndMonitorsInTheirJsonShape)
 
 TEST(WindowCommands, WithoutMonitorsThereIsNoCurrentOrPrimaryOneAndWithoutAPointerNoPosition)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     expect_answers(harness,
         {
             { "plugin:window|current_monitor", "{}", "null" },
@@ -191,7 +191,7 @@ TEST(WindowCommands, EachFlagReadsItsOwnPropertyOfTheWindow)
         calls.push_back({ "plugin:window|" + flag.command, "{}", flag.main ? "true" : "false" });
         calls.push_back({ "plugin:window|" + flag.command, R"({"label":"second"})", flag.second ? "true" : "false" });
     }
-    BridgeHarness harness;
+    ShellHarness harness;
     expect_answers(harness, calls, [&](HeadlessWebView&) {
         auto& second = open_window(harness, "second", [](WindowOptions& options) {
             options.fullscreen = true;
@@ -210,7 +210,7 @@ TEST(WindowCommands, EachFlagReadsItsOwnPropertyOfTheWindow)
 
 TEST(WindowCommands, ToggleMaximizeFlipsAResizableWindowAndLeavesAFixedOneAlone)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     HeadlessWindow* main = nullptr;
     HeadlessWindow* fixed = nullptr;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
@@ -236,7 +236,7 @@ TEST(WindowCommands, ToggleMaximizeFlipsAResizableWindowAndLeavesAFixedOneAlone)
 
 TEST(WindowCommands, ArgumentErrorsNameTheArgumentAndTheCommandFirstFailureFirst)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     expect_answers(harness, {
                                 { "plugin:window|title", R"({"label":5})", "invalid args `label` for command `title`: invalid type: integer `5`, expected a string", false },
                                 { "plugin:window|is_visible", "[1]", "invalid args `label` for command `is_visible`: invalid type: array, expected a map", false },
@@ -255,7 +255,7 @@ TEST(WindowCommands, ArgumentErrorsNameTheArgumentAndTheCommandFirstFailureFirst
 
 TEST(WindowCommands, BytesInsteadOfArgumentsFailEveryCommandThatReadsOne)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
     harness.run([&](HeadlessWebView& web_view) {
         for (std::string cmd : { "plugin:window|title", "plugin:webview|webview_size", "plugin:window|get_all_windows" }) {
@@ -273,7 +273,7 @@ TEST(WindowCommands, BytesInsteadOfArgumentsFailEveryCommandThatReadsOne)
 
 TEST(WindowCommands, EntriesThisBuildLeavesUnhandledAreNotFound)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
     harness.run([&](HeadlessWebView& web_view) {
         for (std::string cmd : { "plugin:window|activity_name", "plugin:window|scene_identifier", "plugin:webview|internal_toggle_devtools" })
@@ -290,7 +290,7 @@ TEST(WindowCommands, EntriesThisBuildLeavesUnhandledAreNotFound)
 // would report it).
 TEST(WindowCommands, AWindowDestroyedWhileACommandIsInFlightIsNotFound)
 {
-    BridgeHarness harness;
+    ShellHarness harness;
     std::vector<std::shared_ptr<headless::SchemeExchange>> answers;
     harness.run([&](HeadlessWebView& web_view) {
         auto& doomed = open_window(harness, "doomed");

@@ -123,7 +123,7 @@ TEST(WindowEventProducerDeathTest, AnInvalidScaleFactorIsFatal)
 // The product application on the headless backend, with the main window's page loaded
 // and listeners registered straight through the event channel.
 struct WindowEventsHarness {
-    BridgeHarness bridge;
+    ShellHarness bridge;
     std::vector<RunEventKind> run_events;
 
     WindowEventsHarness()

@@ -29,6 +29,17 @@ struct WebsiteDataStore {
     std::optional<std::array<std::uint8_t, 16>> identifier;
 };
 
+// What a WebDriver client is told about the application it drives; its browserName and
+// browserVersion capabilities are matched against it.
+struct AutomationIdentity {
+    std::string name;
+    std::uint64_t major { 0 };
+    std::uint64_t minor { 0 };
+    std::uint64_t micro { 0 };
+
+    bool operator==(AutomationIdentity const&) const = default;
+};
+
 // Everything a backend needs to create one web view. Derived from a window definition.
 struct WebViewOptions {
     std::string label;
@@ -58,8 +69,9 @@ struct WebViewOptions {
     // Injected at document start into the main frame of every document, in order.
     std::vector<std::string> initialization_scripts;
 
-    // Web-engine automation (WebDriver) allowed.
-    bool automation { false };
+    // Web-engine automation (WebDriver) allowed when set: a session a driver starts may
+    // drive this web view.
+    std::optional<AutomationIdentity> automation;
     // Tests only: a loopback host whose TLS certificate errors are ignored.
     std::optional<std::string> tls_errors_ignored_host;
 };

@@ -20,11 +20,14 @@ namespace orvelant {
 
 namespace {
 
-// Web-engine automation (WebDriver) is asked for with this variable set to "true".
-bool automation_requested()
+// Web-engine automation (WebDriver) is asked for with this variable set to "true"; a
+// driver then learns the package's name and version.
+std::optional<AutomationIdentity> automation_requested(PackageInfo const& package)
 {
     char const* value = std::getenv("SHELL_WEBVIEW_AUTOMATION");
-    return value && std::strcmp(value, "true") == 0;
+    if (!value || std::strcmp(value, "true") != 0)
+        return std::nullopt;
+    return AutomationIdentity { package.name, package.version.major, package.version.minor, package.version.patch };
 }
 
 }
@@ -134,7 +137,7 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
 
     if (web_view_options.data_store.persistent)
         check_data_folder(web_view_options.data_store.directory);
-    web_view_options.automation = automation_requested();
+    web_view_options.automation = automation_requested(m_context.package);
     if (m_routes) {
         auto routes = m_routes(id, web_view_options);
         web_view_options.custom_schemes = routes.scheme_names();

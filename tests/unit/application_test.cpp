@@ -260,7 +260,12 @@ TEST(Application, WebViewAutomationOnlyWhenAskedForWithTrue)
             unsetenv("SHELL_WEBVIEW_AUTOMATION");
         Harness harness;
         harness.then([&] {
-            EXPECT_EQ(harness.platform.web_view_by_label("main")->options().automation, c.automation) << (c.value ? c.value : "unset");
+            auto const& automation = harness.platform.web_view_by_label("main")->options().automation;
+            EXPECT_EQ(automation.has_value(), c.automation) << (c.value ? c.value : "unset");
+            // A driver that asks which browser it drives hears the package's name and version.
+            if (automation) {
+                EXPECT_EQ(*automation, (AutomationIdentity { "Orvelant", 0, 1, 0 }));
+            }
             harness.application->quit();
         });
         ASSERT_TRUE(harness.application->run());

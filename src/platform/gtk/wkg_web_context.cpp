@@ -43,9 +43,48 @@ void WkgWebContext::add_scheme(std::string const& scheme)
     webkit_web_context_register_uri_scheme(m_context.get(), scheme.c_str(), &handle_scheme_request, nullptr, nullptr);
 }
 
-void WkgWebContext::allow_automation()
+void WkgWebContext::answer_automation(std::optional<AutomationIdentity> const& identity)
 {
+    if (m_answering_automation)
+        return;
+    m_answering_automation = true;
+    m_automation = identity;
     webkit_web_context_set_automation_allowed(m_context.get(), TRUE);
+    m_signals.connect<&WkgWebContext::on_automation_started>(m_context.get(), "automation-started", this);
+}
+
+void WkgWebContext::offer_to_automation(WebKitWebView* view)
+{
+    m_offered.push_back(view);
+}
+
+void WkgWebContext::withdraw_from_automation(WebKitWebView* view)
+{
+    std::erase(m_offered, view);
+}
+
+void WkgWebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session)
+{
+    m_signals.connect<&WkgWebContext::on_create_web_view>(session, "create-web-view", this);
+    if (!m_automation)
+        return;
+    // Without it the driver refuses a session whose capabilities name a browser.
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, m_automation->name.c_str());
+    webkit_application_info_set_version(info, m_automation->major, m_automation->minor, m_automation->micro);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+}
+
+WebKitWebView* WkgWebContext::on_create_web_view(WebKitAutomationSession*)
+{
+    // Refused when automation is off (nothing is ever offered), and for a new window or
+    // tab once the offered web views are taken.
+    if (m_offered.empty())
+        return nullptr;
+    WebKitWebView* view = m_offered.front();
+    m_offered.pop_front();
+    return view;
 }
 
 void WkgWebContext::on_download_started(WebKitWebContext*, WebKitDownload* download)

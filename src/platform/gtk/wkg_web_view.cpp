@@ -14,6 +14,26 @@ namespace {
 // (schemes, downloads) never reach a destroyed client.
 constexpr char web_view_key[] = "orvelant-web-view";
 
+// A WebDriver driver (WebKitWebDriver) starts the application with the address of the
+// engine's inspector server, through which it then asks for a session. Only then are web
+// views made for it: the engine hands a session only views created under its control,
+// and such a view tells its pages they are automated (navigator.webdriver).
+bool driver_waiting()
+{
+    char const* address = g_getenv("WEBKIT_INSPECTOR_SERVER");
+    return address && *address;
+}
+
+// A session closes its browsing contexts when it ends; the window closes as by its close
+// button, and with the last one the shell ends. Only views under automation listen: for
+// any other page, window.close() is not the page's to decide.
+void close_window_of(WebKitWebView* view)
+{
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    if (GTK_IS_WINDOW(toplevel))
+        gtk_window_close(GTK_WINDOW(toplevel));
+}
+
 GdkRGBA to_gdk(Colour const& rgba)
 {
     return { rgba.red / 255.0, rgba.green / 255.0, rgba.blue / 255.0, rgba.alpha / 255.0 };
@@ -49,16 +69,22 @@ std::expected<std::unique_ptr<WkgWebView>, std::string> WkgWebView::create(
         return std::unexpected("the URL " + options.url + " cannot be parsed");
     for (auto const& scheme : options.custom_schemes)
         context.add_scheme(scheme);
-    if (options.automation)
-        context.allow_automation();
+    if (options.automation || driver_waiting())
+        context.answer_automation(options.automation);
+    bool controlled = options.automation && driver_waiting();
 
     auto settings = make_settings(options);
     auto content = make_user_content(options);
     auto view = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-        context.native(), "settings", settings.get(), "user-content-manager", content.get(), nullptr)));
+        context.native(), "settings", settings.get(), "user-content-manager", content.get(),
+        "is-controlled-by-automation", controlled, nullptr)));
 
     std::unique_ptr<WkgWebView> self(new WkgWebView(view, context, options, client));
     self->connect_signals(options);
+    if (controlled) {
+        context.offer_to_automation(view.get());
+        self->m_signals.connect<&close_window_of>(view.get(), "close", nullptr);
+    }
     if (options.script_message_handler
         && !webkit_user_content_manager_register_script_message_handler(
             content.get(), options.script_message_handler->c_str()))
@@ -88,6 +114,7 @@ WkgWebView::WkgWebView(GObjectPtr<WebKitWebView> view, WkgWebContext& context, W
 WkgWebView::~WkgWebView()
 {
     g_object_set_data(G_OBJECT(m_view.get()), web_view_key, nullptr);
+    m_context.withdraw_from_automation(m_view.get());
     m_signals.disconnect_all();
     m_retry_timer.cancel();
     m_file_drop.reset();

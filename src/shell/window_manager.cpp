@@ -117,7 +117,7 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
     options.automatic_tabbing = automatic_tabbing_enabled(options);
     if (options.center || options.prevent_overflow.enabled()) {
         auto monitors = m_platform.monitors();
-        place_window(options, monitors, m_platform.primary_monitor());
+        place_window(options, monitors, m_platform.primary_monitor(), m_platform.frame_extents(options));
     }
 
     auto shell_window = std::make_unique<ShellWindow>(id, options.label, m_delegate, *m_page_events);

@@ -37,8 +37,10 @@ int main(int argc, char** argv)
     home.export_environment();
     temporary_home = &home;
 
+    // ORVELANT_TEST_SCREEN ("1366x768") runs the tests on a screen of that size.
+    char const* screen = std::getenv("ORVELANT_TEST_SCREEN");
     PrivateDisplay display;
-    if (auto started = display.start(std::chrono::seconds(30)); !started) {
+    if (auto started = display.start(std::chrono::seconds(30), screen && *screen ? screen : "1920x1080"); !started) {
         std::fprintf(stderr, "%s\n", started.error().c_str());
         return 1;
     }

@@ -99,14 +99,14 @@ bool window_manager_ready(Display* display)
 
 }
 
-std::expected<void, std::string> PrivateDisplay::start(std::chrono::seconds timeout)
+std::expected<void, std::string> PrivateDisplay::start(std::chrono::seconds timeout, std::string const& screen)
 {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
         return std::unexpected("no pipe for Xvfb's display number");
     // Xvfb picks a free display number and writes it to the descriptor.
     bool started = m_server.start("Xvfb",
-        { "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp" }, pipe_fds[1]);
+        { "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", screen + "x24", "-nolisten", "tcp" }, pipe_fds[1]);
     close(pipe_fds[1]);
     if (!started) {
         close(pipe_fds[0]);

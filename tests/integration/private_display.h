@@ -33,9 +33,9 @@ private:
 
 class PrivateDisplay {
 public:
-    // Starts Xvfb on a free display number with one 1920x1080 screen, then openbox on
-    // it, and waits until openbox manages the screen. Sets DISPLAY to it.
-    std::expected<void, std::string> start(std::chrono::seconds timeout);
+    // Starts Xvfb on a free display number with one screen of `screen` pixels ("1920x1080"),
+    // then openbox on it, and waits until openbox manages the screen. Sets DISPLAY to it.
+    std::expected<void, std::string> start(std::chrono::seconds timeout, std::string const& screen = "1920x1080");
     void stop();
 
     // ":<number>", for DISPLAY.

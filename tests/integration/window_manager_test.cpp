@@ -37,11 +37,18 @@ std::string describe_geometry(std::optional<ManagedGeometry> const& geometry)
         + std::to_string(e.bottom) + ")";
 }
 
-// Where the centring rule puts the main window's 1280x800 content in `work_area`.
-PhysicalPosition centred_in(PhysicalRect const& work_area)
+// Where the frame of `frame_size` is centred in `work_area`.
+PhysicalPosition centred_in(PhysicalRect const& work_area, PhysicalSize frame_size)
 {
-    return { work_area.position.x + (static_cast<std::int32_t>(work_area.size.width) - 1280) / 2,
-        work_area.position.y + (static_cast<std::int32_t>(work_area.size.height) - 800) / 2 };
+    return { work_area.position.x + (static_cast<std::int32_t>(work_area.size.width) - static_cast<std::int32_t>(frame_size.width)) / 2,
+        work_area.position.y + (static_cast<std::int32_t>(work_area.size.height) - static_cast<std::int32_t>(frame_size.height)) / 2 };
+}
+
+bool inside(PhysicalRect const& inner, PhysicalRect const& outer)
+{
+    return inner.position.x >= outer.position.x && inner.position.y >= outer.position.y
+        && inner.position.x + static_cast<std::int64_t>(inner.size.width) <= outer.position.x + static_cast<std::int64_t>(outer.size.width)
+        && inner.position.y + static_cast<std::int64_t>(inner.size.height) <= outer.position.y + static_cast<std::int64_t>(outer.size.height);
 }
 
 class UnderAWindowManager : public ::testing::Test {
@@ -51,13 +58,13 @@ protected:
         return shell.main_gtk_window() ? x.managed_geometry(x_window_of(shell.main_gtk_window())) : std::nullopt;
     }
 
-    // Framed and moved to where the shell placed it; the manager may first map the
-    // window elsewhere.
+    // Framed and moved to where the shell placed it, its frame centred on the work area;
+    // the manager may first map the window elsewhere.
     std::function<bool()> placed(ShellRun& shell, PhysicalRect const& work_area)
     {
-        return [this, &shell, centred = centred_in(work_area)] {
+        return [this, &shell, work_area] {
             auto now = geometry(shell);
-            return now && now->frame().position == centred;
+            return now && now->frame().position == centred_in(work_area, now->frame().size);
         };
     }
 
@@ -112,18 +119,16 @@ TEST_F(UnderAWindowManager, ZoomFromTheWindowMenuFillsTheWorkAreaAndZoomAgainRes
     ASSERT_TRUE(status && *status == 0) << describe(status);
 }
 
-// The centring rule speaks of the content size but places the outer frame: the frame's
-// top-left corner lands on the point that would centre the bare content. Under openbox
-// the frame then reaches further right and down than left and up by its decorations
-// (here a 1 pixel border, a 22 pixel title bar and a 5 pixel bottom handle) and the menu
-// bar (inside the client window, above the content), so the page itself sits that much
-// below the centre; nothing of the frame leaves the work area.
-TEST_F(UnderAWindowManager, TheCentredFrameStartsWhereTheContentSizeWouldBeCentred)
+// The main window's whole frame (the manager's border, title bar and handle, and the menu
+// bar inside the client window above the content) is centred on the work area and lies
+// inside it. On a screen that holds 1280 x 800 of content the content keeps that size; on
+// a smaller one (the test command runs this at 1366 x 768 too) the content shrinks with
+// its 16:10 aspect until the frame fits.
+TEST_F(UnderAWindowManager, TheWholeFrameIsCentredOnTheWorkAreaAndLiesInsideIt)
 {
     ASSERT_TRUE(x.is_open());
     auto work_area = x.work_area();
     ASSERT_TRUE(work_area) << "the window manager announces no work area";
-    PhysicalPosition centred = centred_in(*work_area);
 
     ShellRun shell(server.url("/plain.html"));
     std::optional<ManagedGeometry> measured;
@@ -131,12 +136,8 @@ TEST_F(UnderAWindowManager, TheCentredFrameStartsWhereTheContentSizeWouldBeCentr
     PhysicalSize inner;
     Steps steps;
     steps.wait_for("the page", [&] { return server.received("/beacon/ready"); })
-        .wait_for(
-            "the frame at the centred point", placed(shell, *work_area),
-            [&] {
-                return describe_geometry(geometry(shell)) + ", centred point " + std::to_string(centred.x) + ","
-                    + std::to_string(centred.y);
-            })
+        .wait_for("the frame centred on the work area", placed(shell, *work_area),
+            [&] { return describe_geometry(geometry(shell)) + ", work area " + to_string(*work_area); })
         .then("measure and quit", [&] {
             measured = geometry(shell);
             outer = shell.main_window()->native_window()->outer_position();
@@ -147,19 +148,26 @@ TEST_F(UnderAWindowManager, TheCentredFrameStartsWhereTheContentSizeWouldBeCentr
     ASSERT_TRUE(status && *status == 0) << describe(status);
     ASSERT_TRUE(measured);
 
+    PhysicalRect const frame = measured->frame();
+    EXPECT_TRUE(inside(frame, *work_area)) << "frame " << to_string(frame) << ", work area " << to_string(*work_area);
     // What the shell reports as its outer position is the frame the window manager drew.
-    EXPECT_EQ(outer, centred);
-    EXPECT_EQ(inner, (PhysicalSize { 1280, 800 }));
+    EXPECT_EQ(outer, frame.position);
     // The client window holds the menu bar above the content.
-    EXPECT_EQ(measured->client.size.width, 1280u);
-    EXPECT_GT(measured->client.size.height, 800u);
-    PhysicalRect frame = measured->frame();
-    EXPECT_GE(frame.position.x, work_area->position.x);
-    EXPECT_GE(frame.position.y, work_area->position.y);
-    EXPECT_LE(frame.position.x + static_cast<std::int32_t>(frame.size.width),
-        work_area->position.x + static_cast<std::int32_t>(work_area->size.width));
-    EXPECT_LE(frame.position.y + static_cast<std::int32_t>(frame.size.height),
-        work_area->position.y + static_cast<std::int32_t>(work_area->size.height));
+    EXPECT_EQ(measured->client.size.width, inner.width);
+    EXPECT_GT(measured->client.size.height, inner.height);
+    bool const room_for_all = work_area->size.width >= 1280 + static_cast<std::uint32_t>(measured->extents.left + measured->extents.right)
+        && work_area->size.height >= 800 + measured->client.size.height - inner.height
+                + static_cast<std::uint32_t>(measured->extents.top + measured->extents.bottom);
+    if (room_for_all) {
+        EXPECT_EQ(inner, (PhysicalSize { 1280, 800 }));
+    } else {
+        EXPECT_LT(inner.height, 800u);
+        // 16:10 to the pixel: the shorter side is the longer one's share, rounded down.
+        EXPECT_EQ(inner.width, inner.height * 1280 / 800) << inner.width << " x " << inner.height;
+        // The frame takes the whole width or height of the work area; nothing was given away.
+        EXPECT_TRUE(frame.size.width == work_area->size.width || frame.size.height == work_area->size.height)
+            << "frame " << to_string(frame) << ", work area " << to_string(*work_area);
+    }
 }
 
 // The close button of the frame, or a pager's close, reaches the shell as the window

@@ -17,8 +17,20 @@ void close_about(GtkDialog* dialog, gint)
 
 }
 
-void show_about_dialog(GtkWindow* parent, AboutMetadata const& about)
+GtkAboutWindow::~GtkAboutWindow()
 {
+    if (!m_dialog)
+        return;
+    g_object_remove_weak_pointer(G_OBJECT(m_dialog), reinterpret_cast<gpointer*>(&m_dialog));
+    gtk_widget_destroy(m_dialog);
+}
+
+void GtkAboutWindow::show(GtkWindow* parent, AboutMetadata const& about)
+{
+    if (m_dialog) {
+        gtk_window_present(GTK_WINDOW(m_dialog));
+        return;
+    }
     GtkAboutDialog* dialog = GTK_ABOUT_DIALOG(gtk_about_dialog_new());
     if (parent)
         gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
@@ -50,7 +62,9 @@ void show_about_dialog(GtkWindow* parent, AboutMetadata const& about)
             gtk_about_dialog_set_logo(dialog, logo.get());
     }
     signal_connect<&close_about>(GTK_DIALOG(dialog), "response");
-    gtk_widget_show(GTK_WIDGET(dialog));
+    m_dialog = GTK_WIDGET(dialog);
+    g_object_add_weak_pointer(G_OBJECT(m_dialog), reinterpret_cast<gpointer*>(&m_dialog));
+    gtk_window_present(GTK_WINDOW(dialog));
 }
 
 }

@@ -4,15 +4,20 @@
 #include "platform/gtk/gtk_app_menu.h"
 #include "platform/gtk/gtk_desktop_identity.h"
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_frame_extents.h"
 #include "platform/gtk/gtk_monitors.h"
 #include "platform/gtk/gtk_popup_menu.h"
+#include "platform/gtk/gtk_single_instance.h"
 #include "platform/gtk/gtk_window.h"
+#include "platform/window_options.h"
+#include "platform/gtk/wkg_settings.h"
 #include "platform/gtk/wkg_web_context.h"
 #include "platform/gtk/wkg_web_view.h"
 #include "platform/xdg_base_dir.h"
 
 #include "platform/display_name.h"
 
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <malloc.h>
@@ -21,6 +26,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace orvelant {
 
@@ -28,16 +34,70 @@ namespace {
 
 using namespace orvelant::gtk;
 
-GtkWindow* active_window()
+// The window a dialog belongs to: the active application window, else the first visible
+// one. Dialogs and menus are not application windows.
+GtkWindow* dialog_parent()
 {
     GList* toplevels = gtk_window_list_toplevels();
     GtkWindow* active = nullptr;
+    GtkWindow* visible = nullptr;
     for (GList* item = toplevels; item && !active; item = item->next) {
-        if (gtk_window_is_active(GTK_WINDOW(item->data)))
-            active = GTK_WINDOW(item->data);
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL || GTK_IS_DIALOG(window)
+            || !gtk_widget_get_visible(GTK_WIDGET(window)))
+            continue;
+        if (gtk_window_is_active(window))
+            active = window;
+        else if (!visible)
+            visible = window;
     }
     g_list_free(toplevels);
-    return active;
+    return active ? active : visible;
+}
+
+// The application's own windows that are shown, dialogs and menus left out.
+std::vector<GtkWindow*> visible_application_windows()
+{
+    std::vector<GtkWindow*> windows;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL && !GTK_IS_DIALOG(window)
+            && gtk_widget_get_visible(GTK_WIDGET(window)))
+            windows.push_back(window);
+    }
+    g_list_free(toplevels);
+    return windows;
+}
+
+// The height GTK gives a menu bar (application pixels): one text row, whatever its items.
+std::uint32_t menu_bar_height()
+{
+    GtkWidget* bar = g_object_ref_sink(gtk_menu_bar_new());
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_label("File"));
+    gtk_widget_show_all(bar);
+    int natural = 0;
+    gtk_widget_get_preferred_height(bar, nullptr, &natural);
+    gtk_widget_destroy(bar);
+    g_object_unref(bar);
+    return natural > 0 ? static_cast<std::uint32_t>(natural) : 0;
+}
+
+// The time of the user's action a launch answers. An X11 startup id carries it after
+// "_TIME"; without one the launch is now, in the X server's clock, so that the window
+// manager's focus-stealing prevention sees a fresh request rather than our last event.
+guint32 launch_time(GtkWindow* window, std::string const& token)
+{
+    if (auto at = token.rfind("_TIME"); at != std::string::npos) {
+        char* end = nullptr;
+        unsigned long long time = g_ascii_strtoull(token.c_str() + at + 5, &end, 10);
+        if (end && *end == '\0' && time > 0 && time <= G_MAXUINT32)
+            return static_cast<guint32>(time);
+    }
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    if (native && GDK_IS_X11_WINDOW(native))
+        return gdk_x11_get_server_time(native);
+    return GDK_CURRENT_TIME;
 }
 
 gboolean on_termination_signal(gpointer sink)
@@ -48,13 +108,23 @@ gboolean on_termination_signal(gpointer sink)
 
 class GtkPlatform final : public Platform {
 public:
+    explicit GtkPlatform(std::string launch_token)
+        : m_single_instance(std::move(launch_token))
+    {
+    }
     ~GtkPlatform() override { remove_signal_sources(); }
+
+    LaunchClaim claim_launch(std::string const& application_id) override
+    {
+        return m_single_instance.claim(application_id, [this](std::string const& token) { on_later_launch(token); });
+    }
 
     std::string_view os_name() const override { return "linux"; }
     EventLoop& loop() override { return m_loop; }
 
     void set_application_sink(ApplicationEventSink& sink) override
     {
+        m_sink = &sink;
         // Nothing on Linux asks an application to reopen; launching is over once the
         // loop runs.
         m_loop.on_first_run([&sink] { sink.on_launched(); });
@@ -67,6 +137,19 @@ public:
     }
 
     void set_desktop_identity(DesktopIdentity const& identity) override { apply_desktop_identity(identity); }
+
+    FrameExtents frame_extents(WindowOptions const& options) const override
+    {
+        FrameExtents extents {};
+        if (options.decorations) {
+            if (auto frame = window_manager_frame_estimate(gdk_display_get_default()))
+                extents = *frame;
+        }
+        // Every window shows the application menu as a bar above its content.
+        if (m_app_menu.sink())
+            extents.top += menu_bar_height() * gdk_window_get_scale_factor(gdk_get_default_root_window());
+        return extents;
+    }
 
     std::vector<MonitorInfo> monitors() const override { return list_monitors(); }
     std::optional<std::size_t> primary_monitor() const override { return primary_monitor_index(); }
@@ -111,7 +194,7 @@ public:
         m_popup = std::make_unique<GtkPopupMenu>(std::move(menu), *gtk_window, *m_app_menu.sink(), at);
     }
 
-    void show_about(AboutMetadata const& about) override { show_about_dialog(active_window(), about); }
+    void show_about(AboutMetadata const& about) override { m_about.show(dialog_parent(), about); }
 
     std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(
         WindowId id, WindowOptions const& options, WindowEventSink& sink) override
@@ -125,7 +208,11 @@ public:
         auto* gtk_window = dynamic_cast<GtkNativeWindow*>(&window);
         if (!gtk_window)
             return std::unexpected("the window is not a GTK window");
-        auto view = WkgWebView::create(gtk_window->content_slot(), m_contexts.context_for(options), options, client);
+        auto& context = m_contexts.context_for(options);
+        // Before the first page: the engine's spell checker reads its settings when a web
+        // process starts.
+        enable_spell_checking(context.native());
+        auto view = WkgWebView::create(gtk_window->content_slot(), context, options, client);
         if (!view)
             return std::unexpected(view.error());
         return std::unique_ptr<NativeWebView>(std::move(*view));
@@ -142,6 +229,22 @@ public:
     }
 
 private:
+    // Another launch of the application: as a desktop does for a running application, its
+    // windows come to the front, the first one focused with the launch's token; then the
+    // core hears it as a reopen.
+    void on_later_launch(std::string const& token)
+    {
+        auto windows = visible_application_windows();
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+            bool focused = std::next(window) == windows.rend();
+            if (focused && !token.empty())
+                gtk_window_set_startup_id(*window, token.c_str());
+            gtk_window_present_with_time(*window, launch_time(*window, focused ? token : std::string()));
+        }
+        if (m_sink)
+            m_sink->on_reopen(!windows.empty());
+    }
+
     static constexpr std::array termination_signals { SIGTERM, SIGINT, SIGHUP };
 
     // The last source of a signal gone, GLib gives the signal its default action back.
@@ -155,9 +258,12 @@ private:
     }
 
     std::array<guint, termination_signals.size()> m_signal_sources {};
+    ApplicationEventSink* m_sink { nullptr };
+    GtkSingleInstance m_single_instance;
     GtkEventLoop m_loop;
     GtkAppMenu m_app_menu;
     std::unique_ptr<GtkPopupMenu> m_popup;
+    GtkAboutWindow m_about;
     WkgWebContextRegistry m_contexts;
 };
 
@@ -178,6 +284,8 @@ void keep_freed_heap_for_reuse()
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform()
 {
     keep_freed_heap_for_reuse();
+    // GDK takes the launcher's token out of the environment as it opens the display.
+    std::string launch_token = GtkSingleInstance::launch_token_from_environment();
     if (!gtk_init_check(nullptr, nullptr)) {
         auto variable = [](char const* name) -> std::optional<std::string> {
             char const* value = std::getenv(name);
@@ -185,7 +293,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform()
         };
         return std::unexpected(unopened_display_message(variable("WAYLAND_DISPLAY"), variable("DISPLAY")));
     }
-    return std::make_unique<GtkPlatform>();
+    return std::make_unique<GtkPlatform>(std::move(launch_token));
 }
 
 }

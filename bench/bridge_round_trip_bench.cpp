@@ -10,6 +10,7 @@
 //
 //   bridge_round_trip_bench [--quick]     (--quick: three samples a case, for profiling)
 
+#include "bench_page.h"
 #include "bridge/bridge.h"
 #include "bridge/core_plugins.h"
 #include "bridge/no_windows.h"
@@ -45,7 +46,7 @@ namespace {
 
 using namespace orvelant;
 
-constexpr WebViewId bench_id = 1;
+using bench::bench_id;
 std::string const invoke_key = "bench-invoke-key-000";
 
 std::string read_page()
@@ -81,33 +82,6 @@ Plugin echo_plugin()
         } },
     } };
 }
-
-class BenchHost final : public BridgeHost, public LoopPoster {
-public:
-    NativeWebView* view { nullptr };
-    std::function<void(std::function<void()>)> poster;
-
-    void post(std::function<void()> task) override { poster(std::move(task)); }
-    bool on_main_thread() const override { return true; }
-    std::optional<WebViewLabels> labels(WebViewId) const override
-    {
-        if (!view)
-            return std::nullopt;
-        return WebViewLabels { "main", "main" };
-    }
-    bool evaluate_script(WebViewId, std::string script) override
-    {
-        if (!view)
-            return false;
-        view->evaluate_script(script);
-        return true;
-    }
-    WindowAccess& window_access() override { return m_nothing; }
-    MenuHost& menus() override { return m_nothing; }
-
-private:
-    NoWindows m_nothing;
-};
 
 // Pages under "shell", the bridge under "ipc" and the message handler.
 class BenchClient final : public WebViewClient {
@@ -326,11 +300,10 @@ int main(int argc, char** argv)
     }
     auto platform = std::move(*made);
 
-    BenchHost host;
-    host.poster = [&](std::function<void()> task) { platform->loop().post(std::move(task)); };
+    bench::BenchHost host(*platform);
     CommandAuthority authority(echo_table());
     SecurityPolicy security = product_security_policy();
-    Bridge bridge(host, std::shared_ptr<LoopPoster>(std::shared_ptr<void>(), &host), authority, security, invoke_key, platform->os_name());
+    Bridge bridge(host, host.poster(), authority, security, invoke_key, platform->os_name());
     bridge.plugins().add(echo_plugin());
     auto context = build_context(product_context_source(), AssetTable {});
     if (!context) {
@@ -340,40 +313,12 @@ int main(int argc, char** argv)
     bridge.plugins().add(make_app_plugin({ bridge, *context }));
     BenchClient client(bridge);
 
-    struct NoWindowEvents final : WindowEventSink {
-        void on_resized(LogicalSize, double) override { }
-        void on_moved(LogicalPosition, double) override { }
-        void on_focus_changed(bool) override { }
-        void on_scale_factor_changed(double, LogicalSize) override { }
-        void on_theme_changed(Theme) override { }
-        void on_close_requested() override { }
-        void on_destroyed() override { }
-    } window_events;
-    WindowOptions window_options;
-    window_options.label = "main";
-    window_options.title = "round trips";
-    window_options.inner_size = { 640, 480 };
-    auto window = platform->create_window(bench_id, window_options, window_events);
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+    auto opened = bench::open_bench_window(*platform, host, bridge, client, "round trips");
+    if (!opened)
         return 1;
-    }
-
-    WebViewOptions options;
-    options.label = "main";
-    options.url = "about:blank";
-    options.data_store.persistent = false;
-    options.custom_schemes = { "shell", "ipc" };
-    options.script_message_handler = "ipc";
-    options.initialization_scripts = bridge.page_scripts({ .window_label = "main", .web_view_label = "main" });
-    auto view = platform->create_web_view(**window, options, client);
-    if (!view) {
-        std::fprintf(stderr, "no web view: %s\n", view.error().c_str());
-        return 1;
-    }
-    host.view = view->get();
+    auto& view = opened->view;
     PageReports page;
-    page.view = dynamic_cast<gtk::WkgWebView&>(**view).native();
+    page.view = dynamic_cast<gtk::WkgWebView&>(*view).native();
     install_floors(page.view, page);
     auto& reports = page.reports;
 
@@ -424,7 +369,7 @@ int main(int argc, char** argv)
     bool all_ran = true;
     for (auto const& route : routes) {
         auto from = reports.size();
-        (*view)->load_url(route.page);
+        view->load_url(route.page);
         if (!run_until(has_report(from, "ready"), 30)) {
             std::fprintf(stderr, "%s did not load\n", route.page);
             return 1;
@@ -434,7 +379,7 @@ int main(int argc, char** argv)
             std::ostringstream call;
             call << "runCase(" << nlohmann::json(bench_case.name) << ", '" << bench_case.payload << "', '" << route.bridge << "', '"
                  << route.floor << "', " << (quick ? 1 : bench_case.warmup) << ", " << bench_case.samples << ", " << bench_case.batch << ")";
-            (*view)->evaluate_script(call.str());
+            view->evaluate_script(call.str());
             if (!run_until(has_report(from, "case"), 900)) {
                 std::fprintf(stderr, "%s / %s did not finish\n", route.name, bench_case.name);
                 return 1;
@@ -462,7 +407,7 @@ int main(int argc, char** argv)
     }
 
     host.view = nullptr;
-    view->reset();
-    (*window)->destroy();
+    view.reset();
+    opened->window->destroy();
     return all_ran ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // 100 MB of the start whatever the number of rounds. Needs a display: scripts/bench.sh
 // starts Xvfb when there is none. Not a test: its figures are read, not asserted.
 
+#include "bench_page.h"
 #include "bridge/bridge.h"
 #include "bridge/no_windows.h"
 #include "bridge/page_scripts.h"
@@ -31,7 +32,7 @@ namespace {
 
 using namespace orvelant;
 
-constexpr WebViewId bench_id = 1;
+using bench::bench_id;
 constexpr int rounds = 3;
 constexpr int requests_per_round = 100;
 
@@ -50,33 +51,6 @@ constexpr char page[] = R"html(<!doctype html><meta charset="utf-8"><title>forge
   };
   addEventListener('load', () => send({ type: 'ready' }));
 </script>)html";
-
-class BenchHost final : public BridgeHost, public LoopPoster {
-public:
-    NativeWebView* view { nullptr };
-    Platform* platform { nullptr };
-
-    void post(std::function<void()> task) override { platform->loop().post(std::move(task)); }
-    bool on_main_thread() const override { return true; }
-    std::optional<WebViewLabels> labels(WebViewId) const override
-    {
-        if (!view)
-            return std::nullopt;
-        return WebViewLabels { "main", "main" };
-    }
-    bool evaluate_script(WebViewId, std::string script) override
-    {
-        if (!view)
-            return false;
-        view->evaluate_script(script);
-        return true;
-    }
-    WindowAccess& window_access() override { return m_nothing; }
-    MenuHost& menus() override { return m_nothing; }
-
-private:
-    NoWindows m_nothing;
-};
 
 class BenchClient final : public WebViewClient {
 public:
@@ -160,46 +134,18 @@ int main()
     }
     auto platform = std::move(*made);
 
-    BenchHost host;
-    host.platform = platform.get();
+    bench::BenchHost host(*platform);
     CommandAuthority authority(*product_command_table());
     SecurityPolicy security = product_security_policy();
-    Bridge bridge(host, std::shared_ptr<LoopPoster>(std::shared_ptr<void>(), &host), authority, security, "bench-invoke-key-000", platform->os_name());
+    Bridge bridge(host, host.poster(), authority, security, "bench-invoke-key-000", platform->os_name());
     BenchClient client(bridge);
 
-    struct NoWindowEvents final : WindowEventSink {
-        void on_resized(LogicalSize, double) override { }
-        void on_moved(LogicalPosition, double) override { }
-        void on_focus_changed(bool) override { }
-        void on_scale_factor_changed(double, LogicalSize) override { }
-        void on_theme_changed(Theme) override { }
-        void on_close_requested() override { }
-        void on_destroyed() override { }
-    } window_events;
-    WindowOptions window_options;
-    window_options.label = "main";
-    window_options.title = "forged requests";
-    window_options.inner_size = { 640, 480 };
-    auto window = platform->create_window(bench_id, window_options, window_events);
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+    auto opened = bench::open_bench_window(*platform, host, bridge, client, "forged requests");
+    if (!opened)
         return 1;
-    }
-    WebViewOptions options;
-    options.label = "main";
-    options.url = "about:blank";
-    options.data_store.persistent = false;
-    options.custom_schemes = { "shell", "ipc" };
-    options.script_message_handler = "ipc";
-    options.initialization_scripts = bridge.page_scripts({ .window_label = "main", .web_view_label = "main" });
-    auto view = platform->create_web_view(**window, options, client);
-    if (!view) {
-        std::fprintf(stderr, "no web view: %s\n", view.error().c_str());
-        return 1;
-    }
-    host.view = view->get();
+    auto& view = opened->view;
     std::vector<nlohmann::json> reports;
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(dynamic_cast<gtk::WkgWebView&>(**view).native());
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(dynamic_cast<gtk::WkgWebView&>(*view).native());
     g_signal_connect(content, "script-message-received::bench", G_CALLBACK(record_report), &reports);
     webkit_user_content_manager_register_script_message_handler(content, "bench");
 
@@ -213,7 +159,7 @@ int main()
     };
     auto load = [&] {
         auto from = reports.size();
-        (*view)->load_url("shell://localhost/forge.html");
+        view->load_url("shell://localhost/forge.html");
         return run_until(reported(from, "ready"), 30);
     };
     if (!load()) {
@@ -228,7 +174,7 @@ int main()
     double peak = start;
     for (int round = 1; round <= rounds; ++round) {
         auto from = reports.size();
-        (*view)->evaluate_script("forge(" + std::to_string(requests_per_round) + ")");
+        view->evaluate_script("forge(" + std::to_string(requests_per_round) + ")");
         bool arrived = run_until([&] { return client.ipc_requests >= round * requests_per_round; }, 120);
         // Settled or not (a request kept pending never settles), the page reloads.
         bool settled = run_until(reported(from, "settled"), 10);
@@ -249,7 +195,7 @@ int main()
         peak - start <= 100 ? "within" : "OVER");
 
     host.view = nullptr;
-    view->reset();
-    (*window)->destroy();
+    view.reset();
+    opened->window->destroy();
     return 0;
 }

@@ -35,6 +35,24 @@ SchemeRequest invoke(std::string const& cmd, std::string origin, std::string bod
     return { "POST", "ipc://localhost/" + percent_encode(cmd), std::move(headers), std::move(body) };
 }
 
+namespace {
+
+// Each step a user action of its own, on the web view "main".
+void add_steps(headless::HeadlessPlatform& platform, std::initializer_list<std::function<void(headless::HeadlessWebView&)>> steps)
+{
+    for (auto const& each : steps) {
+        if (!each)
+            continue;
+        platform.loop().add_user_action([&platform, each] {
+            auto* web_view = platform.web_view_by_label("main");
+            ASSERT_NE(web_view, nullptr);
+            each(*web_view);
+        });
+    }
+}
+
+}
+
 BridgeHarness::BridgeHarness()
     : context(*build_context(product_context_source(), AssetTable {}))
     , bridge(std::make_unique<Bridge>(host, host.poster(), *context.authority, context.security, key, platform.os_name()))
@@ -63,15 +81,7 @@ void BridgeHarness::end()
 
 void BridgeHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
 {
-    for (auto& each : { std::move(step), std::move(next) }) {
-        if (!each)
-            continue;
-        platform.loop().add_user_action([this, each] {
-            auto* web_view = platform.web_view_by_label("main");
-            ASSERT_NE(web_view, nullptr);
-            each(*web_view);
-        });
-    }
+    add_steps(platform, { std::move(step), std::move(next) });
     platform.loop().add_user_action([this] { platform.loop().quit(); });
     platform.loop().run();
     EXPECT_FALSE(host.failure()) << *host.failure();
@@ -95,15 +105,7 @@ ShellHarness::~ShellHarness()
 
 void ShellHarness::run(std::function<void(headless::HeadlessWebView&)> step, std::function<void(headless::HeadlessWebView&)> next)
 {
-    for (auto& each : { std::move(step), std::move(next) }) {
-        if (!each)
-            continue;
-        platform.loop().add_user_action([this, each] {
-            auto* web_view = platform.web_view_by_label("main");
-            ASSERT_NE(web_view, nullptr);
-            each(*web_view);
-        });
-    }
+    add_steps(platform, { std::move(step), std::move(next) });
     platform.loop().add_user_action([this] { application->quit(); });
     ASSERT_TRUE(application->run());
 }

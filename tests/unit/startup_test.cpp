@@ -180,6 +180,36 @@ TEST(StartupExit, ArgumentsAreRecordedAndChangeNothing)
     EXPECT_EXIT(std::exit(run_app(std::move(inputs))), testing::ExitedWithCode(0), "^$");
 }
 
+// A launch while the application runs in the session already hands over to that process
+// and ends as a normal run does: status 0, no run event, so no window; the first launch
+// claims the application's identifier and runs.
+TEST(StartupExit, ALaunchHandedToTheRunningInstanceEndsWithZeroAndNoWindow)
+{
+    for (bool running_elsewhere : { false, true }) {
+        std::vector<RunEventKind> events;
+        std::optional<std::string> claimed;
+        headless::HeadlessPlatform* platform = nullptr;
+        auto inputs = headless_inputs(product_context_source(), [&](headless::HeadlessPlatform& made) {
+            made.set_running_elsewhere(running_elsewhere);
+            platform = &made;
+        });
+        inputs.callback = [&](Application& application, RunEvent& event) {
+            events.push_back(event.kind);
+            if (event.kind == RunEventKind::Ready) {
+                claimed = platform->claimed_application_id();
+                application.post([&application] { application.quit(); });
+            }
+        };
+        EXPECT_EQ(run_app(std::move(inputs)), 0) << running_elsewhere;
+        if (running_elsewhere) {
+            EXPECT_TRUE(events.empty());
+        } else {
+            EXPECT_EQ(events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
+            EXPECT_EQ(claimed, "com.orvelant.app");
+        }
+    }
+}
+
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)
 {
     EXPECT_EXIT(std::exit(run_app(headless_inputs(product_context_source()))), testing::ExitedWithCode(0), "^$");

@@ -235,6 +235,11 @@ public:
     std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(WindowId, WindowOptions const&, WindowEventSink&) override;
     std::expected<std::unique_ptr<NativeWebView>, std::string> create_web_view(NativeWindow&, WebViewOptions const&, WebViewClient&) override;
     void activate() override { ++m_activations; }
+    LaunchClaim claim_launch(std::string const& application_id) override
+    {
+        m_claimed_application_id = application_id;
+        return m_running_elsewhere ? LaunchClaim::HandedOver : LaunchClaim::ThisProcess;
+    }
 
     // Test controls.
     void set_monitors(std::vector<MonitorInfo> monitors, std::optional<std::size_t> primary);
@@ -245,6 +250,10 @@ public:
     void fail_window_creation(bool fail) { m_fail_windows = fail; }
     void fail_web_view_creation(std::optional<std::string> cause) { m_fail_web_views = std::move(cause); }
     void fail_menu_install(std::optional<std::string> error) { m_fail_menu = std::move(error); }
+    // Plays a process of the application already running in the session: a launch claim
+    // is handed over to it.
+    void set_running_elsewhere(bool running) { m_running_elsewhere = running; }
+    std::optional<std::string> const& claimed_application_id() const { return m_claimed_application_id; }
     // Plays a termination signal (SIGTERM and its kind) arriving at the loop.
     void deliver_termination_signal() { m_application->on_termination_requested(); }
 
@@ -314,6 +323,8 @@ private:
     bool m_fail_windows { false };
     std::optional<std::string> m_fail_web_views;
     std::optional<std::string> m_fail_menu;
+    bool m_running_elsewhere { false };
+    std::optional<std::string> m_claimed_application_id;
     int m_activations { 0 };
     std::atomic<int> m_off_thread_calls { 0 };
     std::vector<void const*> m_running_callbacks;

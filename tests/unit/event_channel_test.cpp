@@ -173,9 +173,9 @@ TEST(PageListenerRegistry, WebViewsWithoutListenersForTheNameGetNothing)
     EXPECT_EQ(registry.size(), 0u);
 }
 
-// Steps on the application's loop, each once its condition holds: the event commands
-// answer from the task runtime's threads.
-class EventHarness : public ShellHarness {
+// Steps on the loop, each once its condition holds: the event commands answer from the
+// task runtime's threads.
+class EventHarness : public BridgeHarness {
 public:
     struct Step {
         std::function<bool()> ready;
@@ -186,7 +186,8 @@ public:
     {
         m_steps = std::move(steps);
         platform.loop().add_user_action([this] { pump(); });
-        ASSERT_TRUE(application->run());
+        platform.loop().run();
+        EXPECT_FALSE(host.failure()) << *host.failure();
         EXPECT_EQ(m_next, m_steps.size()) << "a step's condition never held";
     }
 
@@ -199,7 +200,7 @@ private:
     void pump()
     {
         if (m_next == m_steps.size() || ++m_polls > 150000) {
-            application->quit();
+            platform.loop().quit();
             return;
         }
         auto& step = m_steps[m_next];
@@ -293,7 +294,7 @@ TEST(EventCommands, TwoListenersGetConsecutiveIdsAndOneEmitReachesBoth)
     // The window listener is left, and a Webview emission does not select it.
     ASSERT_EQ(evaluated.size(), before_after + 1);
     EXPECT_EQ(evaluated[before_after], event_emission_script("order-saved", "null", {}));
-    EXPECT_EQ(harness.application->bridge().events().registry().size(), 1u);
+    EXPECT_EQ(harness.bridge->events().registry().size(), 1u);
 }
 
 TEST(EventCommands, BadArgumentsAnswerWithTheArgumentError)
@@ -331,7 +332,7 @@ TEST(EventCommands, BadArgumentsAnswerWithTheArgumentError)
     ASSERT_EQ(exchanges.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(error_text(*exchanges[i]), cases[i].error) << cases[i].command << " " << cases[i].body;
-    EXPECT_EQ(harness.application->bridge().events().registry().size(), 0u);
+    EXPECT_EQ(harness.bridge->events().registry().size(), 0u);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "assets/app_context.h"
 #include "platform/units.h"
+#include "shell/automation_switch.h"
 #include "shell/creation_errors.h"
 #include "shell/legacy_cache.h"
 #include "shell/options_from_definition.h"
@@ -12,7 +13,6 @@
 #include "shell/writable_folder.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <future>
 #include <iostream>
 
@@ -20,12 +20,10 @@ namespace orvelant {
 
 namespace {
 
-// Web-engine automation (WebDriver) is asked for with this variable set to "true"; a
-// driver then learns the package's name and version.
+// A driver learns the package's name and version.
 std::optional<AutomationIdentity> automation_requested(PackageInfo const& package)
 {
-    char const* value = std::getenv("SHELL_WEBVIEW_AUTOMATION");
-    if (!value || std::strcmp(value, "true") != 0)
+    if (!automation_switch_on())
         return std::nullopt;
     return AutomationIdentity { package.name, package.version.major, package.version.minor, package.version.patch };
 }
@@ -135,9 +133,11 @@ std::expected<ShellWindow*, std::string> WindowManager::create_on_main_thread(Wi
             shell_window->native_window()->set_parent(parent->native_window());
     }
 
+    web_view_options.automation = automation_requested(m_context.package);
+    if (web_view_options.automation)
+        web_view_options.data_store.persistent = false;
     if (web_view_options.data_store.persistent)
         check_data_folder(web_view_options.data_store.directory);
-    web_view_options.automation = automation_requested(m_context.package);
     if (m_routes) {
         auto routes = m_routes(id, web_view_options);
         web_view_options.custom_schemes = routes.scheme_names();

@@ -4,6 +4,7 @@
 #include "startup/application.h"
 #include "startup/context_thread.h"
 #include "platform/fatal.h"
+#include "shell/automation_switch.h"
 #include "startup/shell_builder.h"
 
 namespace orvelant {
@@ -26,8 +27,8 @@ int run_app(StartupInputs inputs)
     if (!platform)
         fatal_exit("error while running application: " + platform.error());
     // A second launch in the user's session: the running shell shows its window instead,
-    // and this one ends as a normal run does.
-    if ((*platform)->claim_launch(context->identity.identifier) == LaunchClaim::HandedOver)
+    // and this one ends as a normal run does. A driven launch runs on its own.
+    if (!automation_switch_on() && (*platform)->claim_launch(context->identity.identifier) == LaunchClaim::HandedOver)
         return 0;
     auto status = [&] {
         Application application(std::move(*builder), std::move(*context), **platform, std::move(inputs.callback));

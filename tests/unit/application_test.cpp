@@ -260,8 +260,12 @@ TEST(Application, WebViewAutomationOnlyWhenAskedForWithTrue)
             unsetenv("SHELL_WEBVIEW_AUTOMATION");
         Harness harness;
         harness.then([&] {
-            auto const& automation = harness.platform.web_view_by_label("main")->options().automation;
+            auto const& options = harness.platform.web_view_by_label("main")->options();
+            auto const& automation = options.automation;
             EXPECT_EQ(automation.has_value(), c.automation) << (c.value ? c.value : "unset");
+            // A driven session keeps its website data in memory: a fresh profile, and no
+            // second process writing the user's store.
+            EXPECT_EQ(options.data_store.persistent, !c.automation) << (c.value ? c.value : "unset");
             // A driver that asks which browser it drives hears the package's name and version.
             if (automation) {
                 EXPECT_EQ(*automation, (AutomationIdentity { "Orvelant", 0, 1, 0 }));

@@ -210,6 +210,29 @@ TEST(StartupExit, ALaunchHandedToTheRunningInstanceEndsWithZeroAndNoWindow)
     }
 }
 
+// A launch a WebDriver driver makes runs even while the user's shell runs: handing it over
+// would leave the driver waiting for a browser that never comes. It claims nothing.
+TEST(StartupExit, ADrivenLaunchRunsBesideTheRunningInstance)
+{
+    setenv("SHELL_WEBVIEW_AUTOMATION", "true", 1);
+    std::vector<RunEventKind> events;
+    headless::HeadlessPlatform* platform = nullptr;
+    auto inputs = headless_inputs(product_context_source(), [&](headless::HeadlessPlatform& made) {
+        made.set_running_elsewhere(true);
+        platform = &made;
+    });
+    inputs.callback = [&](Application& application, RunEvent& event) {
+        events.push_back(event.kind);
+        if (event.kind == RunEventKind::Ready)
+            application.post([&application] { application.quit(); });
+    };
+    EXPECT_EQ(run_app(std::move(inputs)), 0);
+    unsetenv("SHELL_WEBVIEW_AUTOMATION");
+    EXPECT_EQ(events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->claimed_application_id(), std::nullopt);
+}
+
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)
 {
     EXPECT_EXIT(std::exit(run_app(headless_inputs(product_context_source()))), testing::ExitedWithCode(0), "^$");

@@ -4,8 +4,8 @@
 With SHELL_WEBVIEW_AUTOMATION=true a session drives the main window's web view: it
 navigates to a page served on 127.0.0.1, finds an element and reads its text, runs a
 script that calls the bridge as that (remote) page and is refused as every remote page
-is, and deleting the session ends the shell with status 0. Without the switch the driver
-gets no session.
+is, and deleting the session ends the shell with status 0, also while the user's own shell
+runs in the same session. Without the switch the driver gets no session.
 
     webdriver_session_test.py <path to orvelant>
 
@@ -175,6 +175,13 @@ class Driver:
         self.log.close()
 
 
+def name_has_owner(name):
+    answer = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+         "org.freedesktop.DBus.NameHasOwner", f"string:{name}"], capture_output=True, text=True)
+    return answer.returncode == 0 and "boolean true" in answer.stdout
+
+
 def drive_the_main_window(shell, work, environment, page_url):
     driver = Driver(shell, work, dict(environment, SHELL_WEBVIEW_AUTOMATION="true"))
     try:
@@ -255,7 +262,17 @@ def main():
             XDG_CONFIG_HOME=os.path.join(work, "config"))
         environment.pop("WAYLAND_DISPLAY", None)
         page_url = f"http://127.0.0.1:{server.server_address[1]}/driven.html"
-        drive_the_main_window(shell, work, environment, page_url)
+        # The user's own shell runs in the same session: the driven launch must not hand
+        # itself over to it (the driver would wait for a browser that never comes).
+        user_shell = subprocess.Popen([shell], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            check("the user's shell owns the application's name",
+                  wait_until(lambda: name_has_owner("com.orvelant.app"), 30))
+            drive_the_main_window(shell, work, environment, page_url)
+            check("the user's shell still runs beside the driven one", user_shell.poll() is None)
+        finally:
+            user_shell.terminate()
+            user_shell.wait(30)
         refuse_without_the_switch(shell, work, environment)
     finally:
         server.shutdown()

@@ -114,9 +114,13 @@ check "the manual page says how to remove the user's data" \
 # pipe.
 executable=$work/root/usr/bin/orvelant
 check "the executable is linked with -z relro" 'readelf -lW "$executable" | grep GNU_RELRO >/dev/null'
-check "the executable is linked with -z now" 'readelf -dW "$executable" | grep -E "\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW" >/dev/null'
-check "the executable calls fortified libc functions" \
-    'readelf -sW --dyn-syms "$executable" | grep -v __stack_chk_fail | grep -E " __[a-z]+_chk@" >/dev/null'
+if [ "${ORVELANT_HARDENED_BUILD:-1}" = 1 ]; then
+    check "the executable is linked with -z now" 'readelf -dW "$executable" | grep -E "\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW" >/dev/null'
+    check "the executable calls fortified libc functions" \
+        'readelf -sW --dyn-syms "$executable" | grep -v __stack_chk_fail | grep -E " __[a-z]+_chk@" >/dev/null'
+else
+    echo "not checked: immediate binding and fortified calls (a sanitizer or Debug build is not hardened)"
+fi
 check "the executable has no .comment section" '! readelf -SW "$executable" | grep -F " .comment " >/dev/null'
 
 # The executable answers --help and --version before opening a display; any other

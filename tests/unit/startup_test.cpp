@@ -216,6 +216,7 @@ TEST(StartupExit, ADrivenLaunchRunsBesideTheRunningInstance)
 {
     setenv("SHELL_WEBVIEW_AUTOMATION", "true", 1);
     std::vector<RunEventKind> events;
+    std::optional<std::string> claimed { "not asked" };
     headless::HeadlessPlatform* platform = nullptr;
     auto inputs = headless_inputs(product_context_source(), [&](headless::HeadlessPlatform& made) {
         made.set_running_elsewhere(true);
@@ -223,14 +224,16 @@ TEST(StartupExit, ADrivenLaunchRunsBesideTheRunningInstance)
     });
     inputs.callback = [&](Application& application, RunEvent& event) {
         events.push_back(event.kind);
-        if (event.kind == RunEventKind::Ready)
+        if (event.kind == RunEventKind::Ready) {
+            // The platform goes with run_app: read it while the run lasts.
+            claimed = platform->claimed_application_id();
             application.post([&application] { application.quit(); });
+        }
     };
     EXPECT_EQ(run_app(std::move(inputs)), 0);
     unsetenv("SHELL_WEBVIEW_AUTOMATION");
     EXPECT_EQ(events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
-    ASSERT_NE(platform, nullptr);
-    EXPECT_EQ(platform->claimed_application_id(), std::nullopt);
+    EXPECT_EQ(claimed, std::nullopt);
 }
 
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)

@@ -182,58 +182,48 @@ TEST(StartupExit, ArgumentsAreRecordedAndChangeNothing)
 
 // A launch while the application runs in the session already hands over to that process
 // and ends as a normal run does: status 0, no run event, so no window; the first launch
-// claims the application's identifier and runs.
+// claims the application's identifier and runs. A launch a WebDriver driver makes runs even
+// beside a running shell, claiming nothing: handed over, it would leave the driver waiting
+// for a browser that never comes.
 TEST(StartupExit, ALaunchHandedToTheRunningInstanceEndsWithZeroAndNoWindow)
 {
-    for (bool running_elsewhere : { false, true }) {
-        std::vector<RunEventKind> events;
+    struct Case {
+        bool running_elsewhere;
+        bool driven;
+        bool runs;
         std::optional<std::string> claimed;
+    } const cases[] = {
+        { false, false, true, "com.orvelant.app" },
+        { true, false, false, {} },
+        { true, true, true, std::nullopt },
+    };
+    for (auto const& c : cases) {
+        if (c.driven)
+            setenv("SHELL_WEBVIEW_AUTOMATION", "true", 1);
+        std::vector<RunEventKind> events;
+        std::optional<std::string> claimed { "not asked" };
         headless::HeadlessPlatform* platform = nullptr;
         auto inputs = headless_inputs(product_context_source(), [&](headless::HeadlessPlatform& made) {
-            made.set_running_elsewhere(running_elsewhere);
+            made.set_running_elsewhere(c.running_elsewhere);
             platform = &made;
         });
         inputs.callback = [&](Application& application, RunEvent& event) {
             events.push_back(event.kind);
             if (event.kind == RunEventKind::Ready) {
+                // The platform goes with run_app: read it while the run lasts.
                 claimed = platform->claimed_application_id();
                 application.post([&application] { application.quit(); });
             }
         };
-        EXPECT_EQ(run_app(std::move(inputs)), 0) << running_elsewhere;
-        if (running_elsewhere) {
-            EXPECT_TRUE(events.empty());
-        } else {
+        EXPECT_EQ(run_app(std::move(inputs)), 0) << c.running_elsewhere << c.driven;
+        unsetenv("SHELL_WEBVIEW_AUTOMATION");
+        if (c.runs) {
             EXPECT_EQ(events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
-            EXPECT_EQ(claimed, "com.orvelant.app");
+            EXPECT_EQ(claimed, c.claimed) << c.running_elsewhere << c.driven;
+        } else {
+            EXPECT_TRUE(events.empty());
         }
     }
-}
-
-// A launch a WebDriver driver makes runs even while the user's shell runs: handing it over
-// would leave the driver waiting for a browser that never comes. It claims nothing.
-TEST(StartupExit, ADrivenLaunchRunsBesideTheRunningInstance)
-{
-    setenv("SHELL_WEBVIEW_AUTOMATION", "true", 1);
-    std::vector<RunEventKind> events;
-    std::optional<std::string> claimed { "not asked" };
-    headless::HeadlessPlatform* platform = nullptr;
-    auto inputs = headless_inputs(product_context_source(), [&](headless::HeadlessPlatform& made) {
-        made.set_running_elsewhere(true);
-        platform = &made;
-    });
-    inputs.callback = [&](Application& application, RunEvent& event) {
-        events.push_back(event.kind);
-        if (event.kind == RunEventKind::Ready) {
-            // The platform goes with run_app: read it while the run lasts.
-            claimed = platform->claimed_application_id();
-            application.post([&application] { application.quit(); });
-        }
-    };
-    EXPECT_EQ(run_app(std::move(inputs)), 0);
-    unsetenv("SHELL_WEBVIEW_AUTOMATION");
-    EXPECT_EQ(events, (std::vector<RunEventKind> { RunEventKind::Ready, RunEventKind::Exit }));
-    EXPECT_EQ(claimed, std::nullopt);
 }
 
 TEST(StartupExit, NormalQuitExitsZeroWithNothingOnStandardError)

@@ -1,11 +1,10 @@
+#include "main_web_view.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/crash_loop.h"
 #include "shell/desktop_links.h"
 #include "shell/failure_page.h"
 #include "shell/failure_page_case.h"
 #include "shell/retry_backoff.h"
-#include "startup/application.h"
-#include "startup/build_context.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +48,8 @@ std::string case_name(std::optional<FailurePageCase> which)
 // The product's main window on the headless backend, before any page has committed.
 void with_main_window(std::function<void(headless::HeadlessWebView&, WebViewClient&)> check)
 {
-    headless::HeadlessPlatform platform;
-    auto context = build_context(product_context_source(), AssetTable {});
-    ASSERT_TRUE(context);
-    Application application(ShellBuilder::with_invoke_key(std::string(20, 'k')), std::move(*context), platform);
-    platform.loop().add_user_action([&] {
-        auto* web_view = platform.web_view_by_label("main");
-        ASSERT_NE(web_view, nullptr);
-        check(*web_view, web_view->client());
-        application.quit();
-    });
-    ASSERT_TRUE(application.run());
+    testing_support::with_main_web_view(
+        [&](headless::HeadlessPlatform&, headless::HeadlessWebView& web_view, WebViewClient& client) { check(web_view, client); });
 }
 
 }
